@@ -1,0 +1,29 @@
+// Non-picture data the generator writes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ag {
+
+struct SheetItem {
+  std::string name;
+  int frameW, frameH, frames;
+  std::vector<uint8_t> png;
+};
+
+// Particle templates: (entry name ending in .pss, text).
+std::vector<std::pair<std::string, std::string>> ParticleTemplates();
+
+// Data/setting.txt, the stage table.
+std::string StageTable();
+
+// wdata/config.ini with its pictures, and website.url, under outDir.
+void WriteShareFiles(const std::string& outDir);
+
+// Every picture with its name and frames on a grid, on grey and on grass.
+void WriteContactSheet(const std::vector<SheetItem>& items, const std::string& path);
+
+}  // namespace ag
