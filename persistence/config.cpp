@@ -1,0 +1,202 @@
+#include "persistence/config.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace zx {
+
+namespace {
+
+std::string Pad(std::string text, size_t n) {
+  if (text.empty()) return text;
+  while (text.size() % n != 0) text += '%';
+  return text;
+}
+
+std::string StripPercent(std::string text) {
+  while (!text.empty() && text.back() == '%') text.pop_back();
+  return text;
+}
+
+bool ParseDecimal(const std::string& t, int& out) {
+  if (t.empty() || t.size() > 11) return false;
+  size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
+  if (i == t.size()) return false;
+  long long v = 0;
+  for (; i < t.size(); ++i) {
+    if (t[i] < '0' || t[i] > '9') return false;
+    v = v * 10 + (t[i] - '0');
+  }
+  if (t[0] == '-') v = -v;
+  if (v < INT_MIN || v > INT_MAX) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> ConfigValueLines(Session& s) {
+  std::vector<std::string> v;
+  v.push_back(s.Fullscreen ? "true" : "false");
+  v.push_back(s.Antialias ? "true" : "false");
+  v.push_back(Pad(std::to_string(s.MusicVolume), 10));
+  v.push_back(Pad(std::to_string(s.EffectsVolume), 10));
+  // Country and the name are padded in place and stripped again afterwards,
+  // so their own trailing "%" characters do not survive a save.
+  s.Country = Pad(s.Country, 5);
+  v.push_back(s.Country);
+  s.Country = StripPercent(s.Country);
+  s.PlayerName = Pad(s.PlayerName, 5);
+  v.push_back(s.PlayerName);
+  s.PlayerName = StripPercent(s.PlayerName);
+  for (auto& table : s.HighScoreTable) {
+    for (auto& row : table) {
+      v.push_back(Pad(row.Name, 5));
+      v.push_back(Pad(row.Score, 5));
+    }
+  }
+  v.push_back(Pad(std::to_string(s.PlayerCount), 10));
+  v.push_back(Pad(std::to_string(s.CurrentPlayer), 10));
+  for (int i = 0; i < s.PlayerCount && i < kMaxPlayers; ++i)
+    v.push_back(Pad(s.PlayerNames[static_cast<size_t>(i)], 10));
+  v.push_back(Pad(std::to_string(s.ControlKeyCount), 10));
+  for (int i = 0; i < s.ControlKeyCount && i < kControlKeyRoom; ++i)
+    v.push_back(Pad(std::to_string(s.ControlKeys[static_cast<size_t>(i)]), 10));
+  return v;
+}
+
+bool SaveConfig(const std::string& path, Session& s, bool deviceFullscreen, bool canvasAntialias,
+                std::string* error) {
+  s.Fullscreen = deviceFullscreen;
+  s.Antialias = canvasAntialias;
+  std::string body;
+  for (const std::string& line : ConfigValueLines(s)) {
+    body += EncodeText(line);
+    body += "\r\n";
+  }
+  auto fail = [&](const std::string& what) {
+    if (error) *error = path + ": " + what + ": " + std::strerror(errno);
+    return false;
+  };
+  std::string tmp = path + ".tmp";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail("cannot create " + tmp);
+  size_t done = 0;
+  while (done < body.size()) {
+    ssize_t n = ::write(fd, body.data() + done, body.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      int e = errno;
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      errno = e ? e : EIO;
+      return fail("cannot write");
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0) {
+    int e = errno;
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    errno = e;
+    return fail("cannot flush");
+  }
+  if (::close(fd) != 0) {
+    ::unlink(tmp.c_str());
+    return fail("cannot close");
+  }
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    int e = errno;
+    ::unlink(tmp.c_str());
+    errno = e;
+    return fail("cannot replace");
+  }
+  return true;
+}
+
+ConfigLoadResult ParseConfig(const std::string& text, Session& target) {
+  std::vector<std::string> lines;
+  {
+    std::istringstream in(text);
+    std::string l;
+    while (std::getline(in, l)) {
+      if (!l.empty() && l.back() == '\r') l.pop_back();
+      lines.push_back(l);
+    }
+  }
+  ConfigLoadResult r;
+  size_t at = 0;
+  // Missing lines of a file cut short read as empty.
+  auto next = [&]() { return at < lines.size() ? DecodeText(lines[at++]) : (++at, std::string()); };
+  auto bad = [&](const std::string& why) {
+    r.status = ConfigLoadResult::kDamaged;
+    r.line = static_cast<int>(at);
+    r.message = why;
+    return r;
+  };
+  auto number = [&](int& out, int lo, int hi, const char* what) {
+    std::string t = StripPercent(next());
+    int v;
+    if (!ParseDecimal(t, v)) return false;
+    if (v < lo || v > hi) return false;
+    out = v;
+    (void)what;
+    return true;
+  };
+
+  Session s = target;
+  s.Fullscreen = next() != "false";
+  s.Antialias = next() != "false";
+  if (!number(s.MusicVolume, INT_MIN, INT_MAX, "music volume")) return bad("the music volume is not a number");
+  if (!number(s.EffectsVolume, INT_MIN, INT_MAX, "effects volume"))
+    return bad("the effects volume is not a number");
+  s.Country = StripPercent(next());
+  s.PlayerName = StripPercent(next());
+  for (auto& table : s.HighScoreTable) {
+    for (auto& row : table) {
+      std::string name = StripPercent(next());
+      if (!name.empty()) row.Name = name;
+      std::string score = StripPercent(next());
+      if (!score.empty()) row.Score = score;
+    }
+  }
+  if (!number(s.PlayerCount, 0, kMaxPlayers, "player count"))
+    return bad("the number of profiles is not a number from 0 to 10");
+  if (!number(s.CurrentPlayer, 0, kMaxPlayers - 1, "current player"))
+    return bad("the current profile is not a number from 0 to 9");
+  for (int i = 0; i < s.PlayerCount; ++i) s.PlayerNames[static_cast<size_t>(i)] = StripPercent(next());
+  if (!number(s.ControlKeyCount, 0, kControlKeyRoom, "key count"))
+    return bad("the number of control keys is not a number from 0 to 21");
+  for (int i = 0; i < s.ControlKeyCount; ++i) {
+    if (!number(s.ControlKeys[static_cast<size_t>(i)], INT_MIN, INT_MAX, "key"))
+      return bad("a control key is not a number");
+  }
+  target = s;
+  r.status = ConfigLoadResult::kLoaded;
+  return r;
+}
+
+ConfigLoadResult LoadConfig(const std::string& path, Session& s) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return ConfigLoadResult{};
+  std::ifstream f(path, std::ios::binary);
+  std::ostringstream ss;
+  ss << f.rdbuf();
+  if (!f || f.bad()) {
+    ConfigLoadResult r;
+    r.status = ConfigLoadResult::kDamaged;
+    r.message = "the file cannot be read";
+    return r;
+  }
+  return ParseConfig(ss.str(), s);
+}
+
+}  // namespace zx

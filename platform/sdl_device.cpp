@@ -1,0 +1,464 @@
+// SDL2 implementation of the device: window, renderer, textures, text and
+// events. Headless runs render into an offscreen surface with the software
+// renderer, which gives the same pixels on every run.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/codepage.h"
+#include "platform/device.h"
+
+namespace zx {
+
+namespace {
+
+SDL_BlendMode BlendFor(int fx) {
+  switch (fx) {
+    case kFxCopy:
+      return SDL_BLENDMODE_NONE;
+    case kFxAdd:
+      return SDL_BLENDMODE_ADD;
+    default:
+      return SDL_BLENDMODE_BLEND;
+  }
+}
+
+SDL_Color ToSdl(Argb c) {
+  return SDL_Color{static_cast<Uint8>(ArgbR(c)), static_cast<Uint8>(ArgbG(c)), static_cast<Uint8>(ArgbB(c)),
+                   static_cast<Uint8>(ArgbA(c))};
+}
+
+class SdlCanvas;
+
+class SdlDevice final : public IDevice {
+ public:
+  ~SdlDevice() override { Finalize(); }
+  bool Initialize(const DeviceOptions& opt) override;
+  void Finalize() override;
+  TCanvas& Canvas() override;
+  bool RenderFrame(uint32_t clearColor, bool clear, const std::function<void()>& render) override;
+  void Present() override;
+  bool Windowed() const override { return !fullscreen_; }
+  bool SetFullscreen(bool on) override;
+  void SetAntialias(bool on) override;
+  bool CreateImage(TImage& image, const std::vector<uint8_t>& png) override;
+  void ReleaseImage(TImage& image) override;
+  bool CreateFont(TFont& font) override;
+  void ReleaseFont(TFont& font) override;
+  void PollEvents(InputState& input, std::vector<WindowEvent>& events) override;
+  void GrabMouse(bool grab) override;
+  void ShowSystemCursor(bool show) override;
+  std::string ClipboardText() override;
+  void ShowError(const std::string& title, const std::string& text) override;
+  bool SaveScreenshot(const std::string& path) override;
+
+  SDL_Renderer* Renderer() const { return renderer_; }
+  void Flush();
+
+ private:
+  friend class SdlCanvas;
+  SDL_Texture* TextTexture(const TFont* font, const std::string& text, int& w, int& h);
+  void DrawCommand(const DrawCmd& c);
+
+  bool headless_ = false, fullscreen_ = false, relative_ = false, ttfOpen_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* target_ = nullptr;  // headless render target
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SdlCanvas> canvas_;
+  std::unordered_set<SDL_Texture*> textures_;
+  std::string pendingShot_;
+
+  struct TextEntry {
+    SDL_Texture* tex;
+    int w, h;
+    uint64_t lastUse;
+  };
+  std::unordered_map<std::string, TextEntry> textCache_;
+  uint64_t frame_ = 0;
+};
+
+class SdlCanvas final : public TCanvas {
+ public:
+  explicit SdlCanvas(SdlDevice* dev) : dev_(dev) {}
+  void Submit(DrawCmd&& cmd) override { queue.push_back(std::move(cmd)); }
+  int TextWidth(const TFont* font, const std::string& text) override {
+    int w = 0, h = 0;
+    if (font && font->handle && !text.empty())
+      TTF_SizeUTF8(static_cast<TTF_Font*>(font->handle), Cp1251ToUtf8(text).c_str(), &w, &h);
+    return w;
+  }
+  int TextHeight(const TFont* font, const std::string&) override {
+    return font && font->handle ? TTF_FontHeight(static_cast<TTF_Font*>(font->handle)) : 0;
+  }
+  void SetAntialias(bool on) override {
+    TCanvas::SetAntialias(on);
+    dev_->SetAntialias(on);
+  }
+  void SetAntialiasFlag(bool on) { antialias_ = on; }
+  std::vector<DrawCmd> queue;
+
+ private:
+  SdlDevice* dev_;
+};
+
+bool SdlDevice::Initialize(const DeviceOptions& opt) {
+  headless_ = opt.headless;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "zarvex: video: %s\n", SDL_GetError());
+    return false;
+  }
+  if (TTF_Init() != 0) return false;
+  ttfOpen_ = true;
+  IMG_Init(IMG_INIT_PNG);
+  if (headless_) {
+    target_ = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!target_) return false;
+    renderer_ = SDL_CreateSoftwareRenderer(target_);
+  } else {
+    window_ = SDL_CreateWindow("Zarvex", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth,
+                               kScreenHeight, SDL_WINDOW_HIDDEN);
+    if (!window_) {
+      std::fprintf(stderr, "zarvex: window: %s\n", SDL_GetError());
+      return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer_) {
+    std::fprintf(stderr, "zarvex: renderer: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
+  canvas_ = std::make_unique<SdlCanvas>(this);
+  canvas_->SetAntialiasFlag(opt.antialias);
+  if (window_) {
+    if (opt.fullscreen) SetFullscreen(true);
+    SDL_ShowWindow(window_);
+    SDL_StartTextInput();
+  }
+  return true;
+}
+
+void SdlDevice::Finalize() {
+  for (auto& [k, e] : textCache_) SDL_DestroyTexture(e.tex);
+  textCache_.clear();
+  for (SDL_Texture* t : textures_) SDL_DestroyTexture(t);
+  textures_.clear();
+  canvas_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+  if (target_) SDL_FreeSurface(target_);
+  target_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (ttfOpen_) TTF_Quit();
+  ttfOpen_ = false;
+}
+
+TCanvas& SdlDevice::Canvas() { return *canvas_; }
+
+bool SdlDevice::RenderFrame(uint32_t clearColor, bool clear, const std::function<void()>& render) {
+  if (!renderer_) return false;
+  ++frame_;
+  if (clear) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(ArgbR(clearColor)),
+                           static_cast<Uint8>(ArgbG(clearColor)), static_cast<Uint8>(ArgbB(clearColor)), 255);
+    SDL_RenderClear(renderer_);
+  }
+  if (render) render();
+  Flush();
+  return true;
+}
+
+void SdlDevice::Flush() {
+  // Commands may queue more text textures; iterate by index over a stable copy.
+  std::vector<DrawCmd> cmds;
+  cmds.swap(canvas_->queue);
+  for (const DrawCmd& c : cmds) DrawCommand(c);
+}
+
+void SdlDevice::DrawCommand(const DrawCmd& c) {
+  if (c.op == DrawCmd::kFillRect) {
+    SDL_Color col = ToSdl(c.colors[0]);
+    SDL_SetRenderDrawBlendMode(renderer_, BlendFor(c.fx));
+    SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+    SDL_FRect r{c.pts[0].x, c.pts[0].y, c.pts[2].x - c.pts[0].x, c.pts[2].y - c.pts[0].y};
+    SDL_RenderFillRectF(renderer_, &r);
+    return;
+  }
+  if (c.op == DrawCmd::kText) {
+    int w = 0, h = 0;
+    SDL_Texture* t = TextTexture(c.font, c.text, w, h);
+    if (!t) return;
+    SDL_Color col = ToSdl(c.colors[0]);
+    SDL_SetTextureColorMod(t, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(t, col.a);
+    SDL_FRect dst{std::floor(c.x), std::floor(c.y), static_cast<float>(w), static_cast<float>(h)};
+    SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+    return;
+  }
+  if (!c.image || !c.image->texture) return;
+  auto* tex = static_cast<SDL_Texture*>(c.image->texture);
+  int sx = 0, sy = 0;
+  c.image->PatternOrigin(c.pattern, sx, sy);
+  const int pw = c.image->patternWidth, ph = c.image->patternHeight;
+  SDL_SetTextureBlendMode(tex, BlendFor(c.fx));
+  bool uniform = c.colors[0] == c.colors[1] && c.colors[0] == c.colors[2] && c.colors[0] == c.colors[3];
+  if (uniform && c.op != DrawCmd::kQuad) {
+    // Axis-aligned (or rotated about the centre) with one colour: the fast path.
+    SDL_Color col = ToSdl(c.colors[0]);
+    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(tex, col.a);
+    SDL_Rect src{sx, sy, pw, ph};
+    int flip = (c.mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (c.mirrorY ? SDL_FLIP_VERTICAL : 0);
+    if (c.op == DrawCmd::kRotated) {
+      float w = pw * c.scaleX, h = ph * c.scaleY;
+      SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+      SDL_RenderCopyExF(renderer_, tex, &src, &dst, c.angle * 180.0 / M_PI, nullptr,
+                        static_cast<SDL_RendererFlip>(flip));
+    } else {
+      SDL_FRect dst{c.pts[0].x, c.pts[0].y, c.pts[2].x - c.pts[0].x, c.pts[2].y - c.pts[0].y};
+      if (flip)
+        SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+      else
+        SDL_RenderCopyF(renderer_, tex, &src, &dst);
+    }
+    return;
+  }
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  float u0 = static_cast<float>(sx) / c.image->textureWidth, v0 = static_cast<float>(sy) / c.image->textureHeight;
+  float u1 = static_cast<float>(sx + pw) / c.image->textureWidth,
+        v1 = static_cast<float>(sy + ph) / c.image->textureHeight;
+  if (c.mirrorX) std::swap(u0, u1);
+  if (c.mirrorY) std::swap(v0, v1);
+  const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    v[i].position = SDL_FPoint{c.pts[i].x, c.pts[i].y};
+    v[i].color = ToSdl(c.colors[i]);
+    v[i].tex_coord = SDL_FPoint{us[i], vs[i]};
+  }
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
+}
+
+SDL_Texture* SdlDevice::TextTexture(const TFont* font, const std::string& text, int& w, int& h) {
+  if (!font || !font->handle) return nullptr;
+  std::string key = std::to_string(reinterpret_cast<uintptr_t>(font)) + '\x01' + text;
+  auto it = textCache_.find(key);
+  if (it != textCache_.end()) {
+    it->second.lastUse = frame_;
+    w = it->second.w;
+    h = it->second.h;
+    return it->second.tex;
+  }
+  if (textCache_.size() > 512) {
+    // Drop what was not drawn in the last few seconds; texts drawn every frame stay.
+    for (auto i = textCache_.begin(); i != textCache_.end();) {
+      if (frame_ - i->second.lastUse > 300) {
+        SDL_DestroyTexture(i->second.tex);
+        i = textCache_.erase(i);
+      } else {
+        ++i;
+      }
+    }
+  }
+  std::string utf8 = Cp1251ToUtf8(text);
+  SDL_Surface* s =
+      TTF_RenderUTF8_Blended(static_cast<TTF_Font*>(font->handle), utf8.c_str(), SDL_Color{255, 255, 255, 255});
+  if (!s) return nullptr;
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  w = s->w;
+  h = s->h;
+  SDL_FreeSurface(s);
+  if (!t) return nullptr;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  textCache_[key] = TextEntry{t, w, h, frame_};
+  return t;
+}
+
+void SdlDevice::Present() {
+  if (!renderer_) return;
+  if (!pendingShot_.empty()) {
+    SDL_Surface* shot =
+        SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (shot) {
+      if (target_) {
+        SDL_BlitSurface(target_, nullptr, shot, nullptr);
+      } else {
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
+      }
+      // The frame is opaque; keep the file opaque too.
+      SDL_SetSurfaceBlendMode(shot, SDL_BLENDMODE_NONE);
+      for (int y = 0; y < shot->h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(shot->pixels) + y * shot->pitch);
+        for (int x = 0; x < shot->w; ++x) row[x] |= 0xFF000000u;
+      }
+      if (IMG_SavePNG(shot, pendingShot_.c_str()) != 0)
+        std::fprintf(stderr, "zarvex: cannot write screenshot %s: %s\n", pendingShot_.c_str(), IMG_GetError());
+      SDL_FreeSurface(shot);
+    }
+    pendingShot_.clear();
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+bool SdlDevice::SaveScreenshot(const std::string& path) {
+  pendingShot_ = path;
+  return true;
+}
+
+bool SdlDevice::SetFullscreen(bool on) {
+  if (window_) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+    if (!on) SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  fullscreen_ = on;
+  return true;
+}
+
+void SdlDevice::SetAntialias(bool on) {
+  if (canvas_) canvas_->SetAntialiasFlag(on);
+  for (SDL_Texture* t : textures_) SDL_SetTextureScaleMode(t, on ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+}
+
+bool SdlDevice::CreateImage(TImage& image, const std::vector<uint8_t>& png) {
+  SDL_RWops* rw = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
+  SDL_Surface* s = rw ? IMG_LoadPNG_RW(rw) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  if (!s) return false;
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  image.textureWidth = s->w;
+  image.textureHeight = s->h;
+  SDL_FreeSurface(s);
+  if (!t) return false;
+  SDL_SetTextureScaleMode(t, canvas_->Antialias() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  textures_.insert(t);
+  image.texture = t;
+  return true;
+}
+
+void SdlDevice::ReleaseImage(TImage& image) {
+  auto* t = static_cast<SDL_Texture*>(image.texture);
+  if (t && textures_.erase(t)) SDL_DestroyTexture(t);
+  image.texture = nullptr;
+}
+
+bool SdlDevice::CreateFont(TFont& font) {
+  if (!font.data || font.data->empty()) return false;
+  SDL_RWops* rw = SDL_RWFromConstMem(font.data->data(), static_cast<int>(font.data->size()));
+  TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, font.size) : nullptr;
+  if (!f) return false;
+  font.handle = f;
+  font.height = TTF_FontHeight(f);
+  return true;
+}
+
+void SdlDevice::ReleaseFont(TFont& font) {
+  for (auto i = textCache_.begin(); i != textCache_.end();) {
+    if (i->first.rfind(std::to_string(reinterpret_cast<uintptr_t>(&font)) + '\x01', 0) == 0) {
+      SDL_DestroyTexture(i->second.tex);
+      i = textCache_.erase(i);
+    } else {
+      ++i;
+    }
+  }
+  if (font.handle && ttfOpen_) TTF_CloseFont(static_cast<TTF_Font*>(font.handle));
+  font.handle = nullptr;
+}
+
+int ButtonIndex(Uint8 b) {
+  switch (b) {
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return b - 1;
+  }
+}
+
+void SdlDevice::PollEvents(InputState& input, std::vector<WindowEvent>& events) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        events.push_back(WindowEvent::kCloseRequest);
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) events.push_back(WindowEvent::kMinimized);
+        if (e.window.event == SDL_WINDOWEVENT_HIDDEN) events.push_back(WindowEvent::kHidden);
+        if (e.window.event == SDL_WINDOWEVENT_SHOWN) events.push_back(WindowEvent::kShown);
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED) events.push_back(WindowEvent::kRestored);
+        break;
+      case SDL_KEYDOWN: {
+        int sc = e.key.keysym.scancode;
+        if (sc > 0 && sc < kScancodeCount) input.held[static_cast<size_t>(sc)] = true;
+        int vk = SdlKeyToVk(e.key.keysym.sym, sc);
+        if (vk) input.keyDowns.push_back(vk);
+        break;
+      }
+      case SDL_KEYUP: {
+        int sc = e.key.keysym.scancode;
+        if (sc > 0 && sc < kScancodeCount) input.held[static_cast<size_t>(sc)] = false;
+        int vk = SdlKeyToVk(e.key.keysym.sym, sc);
+        if (vk) input.keyUps.push_back(vk);
+        break;
+      }
+      case SDL_TEXTINPUT:
+        input.typed += Utf8ToCp1251(e.text.text);
+        break;
+      case SDL_MOUSEMOTION:
+        input.mouseDX += e.motion.xrel;
+        input.mouseDY += e.motion.yrel;
+        if (!relative_) input.PointerTo(e.motion.x, e.motion.y);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (!relative_) input.PointerTo(e.button.x, e.button.y);
+        input.MouseButton(ButtonIndex(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void SdlDevice::GrabMouse(bool grab) {
+  relative_ = grab;
+  if (window_) SDL_SetRelativeMouseMode(grab ? SDL_TRUE : SDL_FALSE);
+}
+
+void SdlDevice::ShowSystemCursor(bool show) {
+  if (window_) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+std::string SdlDevice::ClipboardText() {
+  if (!SDL_HasClipboardText()) return {};
+  char* t = SDL_GetClipboardText();
+  std::string out = t ? Utf8ToCp1251(t) : std::string();
+  SDL_free(t);
+  return out;
+}
+
+void SdlDevice::ShowError(const std::string& title, const std::string& text) {
+  std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+  if (!headless_) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), window_);
+}
+
+}  // namespace
+
+std::unique_ptr<IDevice> CreateSdlDevice() { return std::make_unique<SdlDevice>(); }
+
+}  // namespace zx

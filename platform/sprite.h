@@ -1,0 +1,197 @@
+// Sprites and the sprite engine. Every actor of the game is a sprite owned
+// by the engine from creation until RemoveDead frees it after its Dead.
+// References kept across ticks are SpriteRef handles, which see a freed
+// sprite as gone instead of dangling.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/canvas.h"
+#include "platform/image.h"
+#include "platform/tag.h"
+
+namespace zx {
+
+class TSpriteEngine;
+
+class TSprite {
+ public:
+  // Create: adds the sprite to its engine, ordered by Z.
+  explicit TSprite(TSpriteEngine* engine);
+  virtual ~TSprite();
+  TSprite(const TSprite&) = delete;
+  TSprite& operator=(const TSprite&) = delete;
+
+  TSpriteEngine* Engine;
+  float X = 200, Y = 200;
+  float Corner1X = 0, Corner1Y = 0, Corner2X = 10, Corner2Y = 0, Corner3X = 10, Corner3Y = 10, Corner4X = 0,
+        Corner4Y = 10;
+  float ExtraOffsetX = 0, ExtraOffsetY = 0;
+  bool Visible = true;
+  int DrawFx = kFxBlend;
+  bool MirrorX = false, MirrorY = false;
+  bool DoCenter = true;
+  Argb VertexColor1 = 0xFFFFFFFF, VertexColor2 = 0xFFFFFFFF, VertexColor3 = 0xFFFFFFFF,
+       VertexColor4 = 0xFFFFFFFF;
+  int Red = 255, Green = 255, Blue = 255, Alpha = 255;
+  bool Collides = false, Collided = false;
+  float Angle = 0;
+  int PatternIndex = 0;
+  int ImageNumber = 0;
+  bool PlainImageName = true;
+  float ScaleX = 1, ScaleY = 1;
+  float OffsetX = 0, OffsetY = 0;
+  bool IsDead = false;
+  bool Moving = true;
+  int DrawMode = 0;
+  int CullLeft = -100, CullTop = -100, CullRight = 4400, CullBottom = 3300;
+  float CollideCenterX = 0, CollideCenterY = 0;
+  int CollideRadius = 0;
+  int CollideRect[4] = {0, 0, 0, 0};
+  float CollideQuad[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+  unsigned char CollideMethod = 0;
+
+  const std::string& Name() const { return name_.Str(); }
+  Tag NameTag() const { return name_; }
+  bool Is(Tag t) const { return name_ == t; }
+  const std::string& ImageName() const { return imageName_; }
+  int Z() const { return z_; }
+
+  // The image drawn now (ImageName, or ImageName + ImageNumber), or null.
+  const TImage* Image() const;
+  int VisibleWidth() const;
+  int VisibleHeight() const;
+  int PatternWidth() const;
+  int PatternHeight() const;
+  int PatternCount() const;
+
+  // Virtual operations, in the engine's slot order.
+  virtual void SetName(const std::string& s);
+  virtual void SetRed(int v) { Red = v; }
+  virtual void SetGreen(int v) { Green = v; }
+  virtual void SetBlue(int v) { Blue = v; }
+  virtual void SetAlpha(int v) { Alpha = v; }
+  virtual void SetImageName(const std::string& s);
+  virtual void SetPatternIndex(int i) { PatternIndex = i; }
+  virtual void SetDrawMode(int m) { DrawMode = (m < 0 || m > 5) ? 0 : m; }
+  virtual void SetX(float v) { X = v; }
+  virtual void SetY(float v) { Y = v; }
+  virtual void SetZ(int z);
+  virtual void Assign(const TSprite& other);
+  virtual void Collision(TSprite& other);
+  virtual void CollisionAll();
+  virtual bool TestCollision(const TSprite& other) const;
+  // Marks the sprite dead and queues it; it stays listed until RemoveDead.
+  virtual void Dead();
+  virtual void OnCollision(TSprite&) {}
+  virtual void Move(float delta);
+  virtual void Draw();
+
+  void SetColor(int red, int green, int blue, int alpha);
+
+  std::weak_ptr<int> AliveToken() const { return alive_; }
+
+ private:
+  friend class TSpriteEngine;
+  Tag name_;
+  std::string imageName_;
+  int z_ = 0;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  // Image lookup cache, refreshed when the name or number changes.
+  mutable const TImage* image_ = nullptr;
+  mutable bool imageValid_ = false;
+  mutable int imageNumberSeen_ = 0;
+  mutable int imagesSerialSeen_ = -1;
+};
+
+class TAnimatedSprite : public TSprite {
+ public:
+  explicit TAnimatedSprite(TSpriteEngine* engine) : TSprite(engine) {}
+
+  bool DoAnimate = true;
+  bool AnimLooped = true;
+  int AnimCount = 0;
+  float AnimSpeed = 0;
+  float AnimPos = 0;
+  bool AnimEnded = false;
+  unsigned char AnimPlayMode = 0;  // 0 forward, 1 backward, 2 back and forth
+
+  int AnimStart() const { return animStart_; }
+  void SetAnimStart(int v) {
+    animStart_ = v;
+    AnimPos = static_cast<float>(v);
+  }
+  void SetAnim(const std::string& imageName, int start, int count, float speed, bool looped, bool mirrorX,
+               bool doAnimate, unsigned char playMode);
+  void SetAnim(const std::string& imageName, int start, int count, float speed, bool looped,
+               unsigned char playMode);
+  void Move(float delta) override;
+
+ private:
+  int animStart_ = 0;
+};
+
+// A handle to a sprite that may be freed by RemoveDead.
+template <class T>
+class SpriteRef {
+ public:
+  SpriteRef() = default;
+  SpriteRef(T* s) : ptr_(s), alive_(s ? s->AliveToken() : std::weak_ptr<int>()) {}  // NOLINT
+  T* Get() const { return alive_.expired() ? nullptr : ptr_; }
+  T* operator->() const { return Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  void Reset() { *this = SpriteRef(); }
+
+ private:
+  T* ptr_ = nullptr;
+  std::weak_ptr<int> alive_;
+};
+
+class TSpriteEngine {
+ public:
+  TSpriteEngine(ImageList* images, TCanvas* canvas) : Images(images), Canvas(canvas) {}
+  ~TSpriteEngine();
+  TSpriteEngine(const TSpriteEngine&) = delete;
+  TSpriteEngine& operator=(const TSpriteEngine&) = delete;
+
+  ImageList* Images;
+  TCanvas* Canvas;
+  float WorldX = 0, WorldY = 0, ZoomX = 1, ZoomY = 1;
+
+  // Creates a sprite of class T owned by this engine.
+  template <class T, class... A>
+  T* Spawn(A&&... args) {
+    return new T(this, std::forward<A>(args)...);
+  }
+
+  void MoveAll(float delta);
+  void DrawAll();
+  void CollideAll();
+  // Frees the queued sprites, last queued first.
+  void RemoveDead();
+  int SpriteCount() const { return static_cast<int>(sprites_.size()); }
+  TSprite* SpriteAt(int i) const {
+    return i < 0 || i >= SpriteCount() ? nullptr : sprites_[static_cast<size_t>(i)];
+  }
+  int DeadCount() const { return static_cast<int>(dead_.size()); }
+  // Frees every sprite at once (shutdown and tests).
+  void Clear();
+  // Bump when the image list changes so sprites look their images up again.
+  void ImagesChanged() { ++imagesSerial_; }
+  int ImagesSerial() const { return imagesSerial_; }
+
+ private:
+  friend class TSprite;
+  void Insert(TSprite* s);
+  void Unlink(TSprite* s);
+  void QueueDead(TSprite* s) { dead_.push_back(s); }
+  std::vector<TSprite*> sprites_;  // ordered by Z ascending
+  std::vector<TSprite*> dead_;
+  bool clearing_ = false;
+  int imagesSerial_ = 0;
+};
+
+}  // namespace zx

@@ -1,0 +1,547 @@
+#include "shell/game.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "gameplay/level_settings.h"
+#include "persistence/config.h"
+#include "shell/menu_sprites.h"
+
+namespace zx {
+
+namespace {
+Game* g_game = nullptr;
+constexpr const char* kConfigFile = "Config.cfg";
+constexpr const char* kLevelSettingsFile = "Data/setting.txt";
+}  // namespace
+
+Game& G() { return *g_game; }
+bool HaveGame() { return g_game != nullptr; }
+
+Game::Game(GameConfig cfg)
+    : opt_(std::move(cfg.options)),
+      device_(std::move(cfg.device)),
+      soundSys_(std::move(cfg.sound)),
+      opener_(std::move(cfg.opener)),
+      clock_(std::move(cfg.clock)),
+      images_(nullptr),
+      fonts_(nullptr),
+      mouse_(
+          &input_,
+          [](void* ctx, bool grab) {
+            auto* self = static_cast<Game*>(ctx);
+            if (self->device_) self->device_->GrabMouse(grab);
+          },
+          this) {
+  g_game = this;
+  if (!device_) device_ = CreateSdlDevice();
+  if (!soundSys_) soundSys_ = opt_.headless ? std::unique_ptr<ISoundSystem>(new NullSound) : CreateSdlSound();
+  if (!opener_) opener_ = opt_.headless ? std::unique_ptr<IOpener>(new RecordingOpener) : std::unique_ptr<IOpener>(new XdgOpener);
+  if (!clock_) clock_ = opt_.seed ? std::unique_ptr<IClock>(new SteppedClock) : std::unique_ptr<IClock>(new SystemClock);
+  sound_.Attach(soundSys_.get());
+}
+
+Game::~Game() {
+  FormDestroy();
+  if (g_game == this) g_game = nullptr;
+}
+
+TCursor* Game::Cursor() const { return cursor_.Get(); }
+
+bool Game::DeviceInitialize(std::string& error) {
+  struct Step {
+    Archive* archive;
+    const char* file;
+    bool images;
+  };
+  // Images and fonts of the first archive, then of the second, then the
+  // fonts of the third: the particle image is picked by its position.
+  const Step steps[] = {{&archive_, "Data/data.fgg", true},   {&archive_, "Data/data.fgg", false},
+                        {&archive2_, "Data/gdata.fgg", true}, {&archive2_, "Data/gdata.fgg", false},
+                        {&archive3_, "Data/data1.fgg", false}};
+  bool ok = true;
+  for (const Step& s : steps) {
+    if (!s.archive->IsOpen() && !s.archive->Open(s.file)) {
+      error = s.archive->Error();
+      ok = false;
+      continue;
+    }
+    bool loaded = s.images ? s.archive->LoadImages(*device_, images_) : s.archive->LoadFonts(*device_, fonts_);
+    if (!loaded) {
+      error = s.archive->Error();
+      ok = false;
+    }
+  }
+  timerEnabled = ok;
+  return ok;
+}
+
+bool Game::LoadLevelSettings() {
+  LevelTableError err;
+  if (!LoadLevelSettingsFile(kLevelSettingsFile, session_.BaseLevelSettings, err)) {
+    std::string where = std::string(kLevelSettingsFile) + (err.line > 0 ? ":" + std::to_string(err.line) : "");
+    std::fprintf(stderr, "zarvex: %s: %s\n", where.c_str(), err.message.c_str());
+    return false;
+  }
+  session_.LevelSettings = session_.BaseLevelSettings;
+  return true;
+}
+
+bool Game::FormCreate(int& exitCode) {
+  exitCode = 1;
+  DeviceOptions dopt;
+  dopt.headless = opt_.headless;
+  std::string error;
+  // The image and font lists release their textures through the device.
+  images_.SetDevice(device_.get());
+  fonts_.SetDevice(device_.get());
+  if (!device_->Initialize(dopt) || !DeviceInitialize(error)) {
+    if (!error.empty()) std::fprintf(stderr, "zarvex: %s\n", error.c_str());
+    device_->ShowError("Zarvex", "Failed to initialize device!");
+    return false;
+  }
+  if (opt_.listImages) {
+    for (int i = 0; i < images_.Count(); ++i) {
+      const TImage* im = images_.ImageAt(i);
+      std::printf("%s %d %d %d\n", im->name.c_str(), im->patternWidth, im->patternHeight, im->patternCount);
+    }
+    exitCode = 0;
+    return false;
+  }
+  if (!soundSys_->Init(44100, 64)) {
+    // No device: silence instead, without trying to load anything.
+    soundSys_ = std::make_unique<NullSound>();
+    sound_.Attach(soundSys_.get());
+  }
+
+  session_.SetDefaults();
+  ConfigLoadResult cr = LoadConfig(kConfigFile, session_);
+  if (cr.status == ConfigLoadResult::kDamaged) {
+    std::string aside = std::string(kConfigFile) + ".bad";
+    std::error_code ec;
+    std::filesystem::rename(kConfigFile, aside, ec);
+    std::fprintf(stderr, "zarvex: %s%s: %s; %s, starting with the default settings\n", kConfigFile,
+                 cr.line > 0 ? (":" + std::to_string(cr.line)).c_str() : "", cr.message.c_str(),
+                 ec ? "it could not be moved aside" : ("it was moved to " + aside).c_str());
+  }
+  session_.RemoveControlKeysFromAllowed();
+  if (session_.Fullscreen) device_->SetFullscreen(true);
+  device_->SetAntialias(session_.Antialias);
+  engine_ = std::make_unique<TSpriteEngine>(&images_, &device_->Canvas());
+  session_.PlayerName = session_.PlayerNames[static_cast<size_t>(session_.CurrentPlayer)];
+  sound_.LoadMusic("Sounds", session_.MusicVolume);
+  sound_.OpenSounds("Sounds");
+  InstallDefaultStates();
+  states_.EnterState(gsLogo);
+  device_->ShowSystemCursor(false);
+  particles_ = std::make_unique<TXParticleManager>();
+  particles_->Canvas = &device_->Canvas();
+  particles_->ParticleImage = images_.ImageAt(9);
+  particles_->LoadEffects(archive_);
+  particles_->LoadEffects(archive2_);
+  cursor_ = engine_->Spawn<TCursor>();
+  Randomize();
+  if (!LoadLevelSettings()) return false;
+
+  if (!opt_.inputPath.empty()) {
+    std::ifstream in(opt_.inputPath, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "zarvex: cannot read the input script %s\n", opt_.inputPath.c_str());
+      return false;
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string err;
+    if (!ParseInputScript(text, script_, err)) {
+      std::fprintf(stderr, "zarvex: %s: %s\n", opt_.inputPath.c_str(), err.c_str());
+      return false;
+    }
+  }
+  created_ = true;
+  exitCode = 0;
+  return true;
+}
+
+void Game::Randomize() {
+  // With a fixed seed the clock is stepped too, so this stays reproducible.
+  uint32_t base = opt_.seed ? *opt_.seed : static_cast<uint32_t>(
+      std::chrono::steady_clock::now().time_since_epoch().count());
+  rng_.Seed(base ^ (clock_->Millis() * 2654435761u));
+}
+
+void Game::SetCursorVisible(bool v) {
+  if (TCursor* c = cursor_.Get()) c->Visible = v;
+}
+
+void Game::RenderFrame(uint32_t clearColor) {
+  device_->RenderFrame(clearColor, true, [this] { DeviceRender(); });
+}
+
+void Game::Present() { device_->Present(); }
+
+void Game::StandardFrame(uint8_t s) {
+  if (PollsKeyboard(s)) keyboard_.PollKeyboard();
+  if (DrawsMenuBackdrop(s)) {
+    Canvas().DrawImage(images_.FindImage("back"), 0, 0, 0, kFxCopy);
+  } else if ((s == gsPlaying || s == gsPaused || s == gsExitToMenuPrompt) && layers_.drawBackground) {
+    layers_.drawBackground();
+  }
+  RenderFrame(s == gsBriefingScene ? 0xFFFFFFFFu : 0xFF000000u);
+  if (layers_.updateGui) layers_.updateGui();
+  Present();
+}
+
+void Game::InstallDefaultStates() {
+  for (uint8_t code : kStateCodes) {
+    if (code == gsLogo) continue;
+    states_.SetEnter(code, [this, code] {
+      states_.Store(code);
+      switch (code) {
+        case gsPlaying:
+          SetCursorVisible(false);
+          timer1Enabled = true;
+          break;
+        case gsGameOver:
+          timer1Enabled = false;
+          SetCursorVisible(true);
+          break;
+        case gsShareScreen:
+          timer1Enabled = true;
+          SetCursorVisible(true);
+          break;
+        case gsMainMenu:
+          session_.Lives = 3;
+          mouse_.ReleaseMouse();
+          SetCursorVisible(true);
+          break;
+        default:
+          SetCursorVisible(true);
+          break;
+      }
+    });
+    states_.SetTick(code, [this, code] { StandardFrame(code); });
+  }
+  states_.SetLeave(gsPaused, [this] { SetCursorVisible(false); });
+  InstallLogoState();
+}
+
+void Game::InstallLogoState() {
+  states_.SetEnter(gsLogo, [this] {
+    states_.Store(gsLogo);
+    session_.ScreenTicks = 0;
+    menuSprite = engine_->Spawn<TMenuSprite>(300.0f, 400.0f, "logo");
+  });
+  states_.SetTick(gsLogo, [this] {
+    int& t = session_.ScreenTicks;
+    if (menuSprite) {
+      if (t > 30 && t < 115) menuSprite->Alpha += 3;
+      if (t > 372 && t < 482) menuSprite->Alpha = menuSprite->Alpha < 5 ? 0 : menuSprite->Alpha - 2;
+    }
+    ++t;
+    RenderFrame(0xFF000000u);
+    Present();
+    if (t == 495) {
+      states_.LeaveState(gsLogo);
+      if (session_.PlayerCount > 0) {
+        states_.EnterState(gsMainMenu);
+      } else {
+        states_.EnterState(gsEnterName);
+      }
+    }
+  });
+  states_.SetLeave(gsLogo, [this] {
+    if (menuSprite) menuSprite->Dead();
+    menuSprite = nullptr;
+  });
+}
+
+void Game::DeviceRender() {
+  frameStep_ = stepper_.Step(clock_->Millis());
+  const float step = frameStep_, pstep = frameStep_ * 10;
+  TCanvas& canvas = Canvas();
+  auto call = [](const std::function<void()>& f) {
+    if (f) f();
+  };
+  auto spritePass = [&](float delta) {
+    engine_->RemoveDead();
+    engine_->DrawAll();
+    engine_->MoveAll(delta);
+  };
+  auto particlePass = [&] {
+    for (int i = 0; i < particles_->ParticleSystemCount(); ++i) {
+      ParticleSystem* p = particles_->ParticleSystemAt(i);
+      if (p->EffectName != "dontpaint") p->DrawEffect(canvas, 0, 0);
+    }
+  };
+  auto cursorLayer = [&] {
+    if (TCursor* c = cursor_.Get()) c->Draw();
+  };
+  auto cursorStep = [&] {
+    if (TCursor* c = cursor_.Get()) c->Move(0.001f);
+  };
+  auto picture = [&](const char* name, int fx) { canvas.DrawImage(images_.FindImage(name), 0, 0, 0, fx); };
+
+  switch (states_.Current()) {
+    case gsExitToMenuPrompt:
+      call(layers_.drawBackdrop);
+      spritePass(1.0f);
+      cursorStep();
+      call(layers_.drawSceneryOverlay);
+      call(layers_.drawHud);
+      call(layers_.drawGui);
+      particles_->UpdateParticles(0.01f);
+      cursorLayer();
+      break;
+    case gsMainMenu:
+      picture("back", kFxBlend);
+      engine_->CollideAll();
+      spritePass(step);
+      call(layers_.drawGui);
+      particles_->UpdateParticles(pstep);
+      particles_->DrawParticles(0, 0);
+      cursorLayer();
+      break;
+    case gsHelp:
+      call(layers_.drawGui);
+      spritePass(1.0f);
+      particles_->UpdateParticles(0.01f);
+      particlePass();
+      cursorLayer();
+      break;
+    case gsHighScores:
+      picture("back", kFxCopy);
+      spritePass(step);
+      call(layers_.drawGui);
+      particles_->UpdateParticles(pstep);
+      particlePass();
+      cursorLayer();
+      break;
+    case gsPlaying:
+      spritePass(1.0f);
+      particles_->UpdateParticles(pstep);
+      particlePass();
+      call(layers_.drawHud);
+      break;
+    case gsGameOver:
+      spritePass(0.001f);
+      picture("scr_scene_game_over", kFxCopy);
+      call(layers_.drawGui);
+      particles_->UpdateParticles(0.01f);
+      particlePass();
+      break;
+    case gsStageComplete:
+      call(layers_.drawBackground);
+      spritePass(1.0f);
+      call(layers_.drawHud);
+      call(layers_.drawGui);
+      particles_->UpdateParticles(0.01f);
+      particlePass();
+      if (TCursor* c = cursor_.Get(); c && c->Visible) cursorLayer();
+      break;
+    case gsPaused: {
+      spritePass(1.0f);
+      cursorStep();
+      call(layers_.drawGui);
+      particles_->UpdateParticles(0.01f);
+      const TFont* f = fonts_.Find("PauseText");
+      canvas.TextOut(f, "PAUSE", 400.0f - canvas.TextWidth(f, "PAUSE") / 2.0f, 280, 0xFF1721FCu);
+      call(layers_.drawHud);
+      cursorLayer();
+      break;
+    }
+    case gsYourScore:
+    case gsSendScorePrompt:
+    case gsYourCountry: {
+      auto scorePage = [&](const char* name) {
+        picture(name, kFxCopy);
+        call(layers_.drawGui);
+        cursorStep();
+        particles_->UpdateParticles(0.01f);
+        cursorLayer();
+      };
+      if (session_.GameOverBackdrop) scorePage("scr_scene_game_over");
+      if (session_.VictoryBackdrop) scorePage("scr_scene_victory");
+      if (!session_.GameOverBackdrop && !session_.VictoryBackdrop) {
+        call(layers_.drawBackdrop);
+        spritePass(1.0f);
+        call(layers_.drawSceneryOverlay);
+        call(layers_.drawGui);
+        particles_->UpdateParticles(0.01f);
+        cursorLayer();
+      }
+      break;
+    }
+    case gsShareScreen:
+      engine_->MoveAll(step);
+      particles_->UpdateParticles(pstep);
+      call(layers_.drawShareScreen);
+      cursorLayer();
+      break;
+    case gsBriefingScene:
+      spritePass(1.0f);
+      particles_->UpdateParticles(pstep);
+      call(layers_.drawBriefing);
+      call(layers_.drawGui);
+      cursorLayer();
+      break;
+    default:
+      spritePass(step);
+      call(layers_.drawGui);
+      particles_->UpdateParticles(pstep);
+      particlePass();
+      cursorLayer();
+      break;
+  }
+}
+
+void Game::TimerTimer() {
+  states_.TickDispatch(states_.Current());
+  session_.KeyReleased.fill(false);
+}
+
+bool Game::FormCloseQuery() {
+  const uint8_t s = states_.Current();
+  switch (CloseActionFor(s)) {
+    case CloseAction::kQuitPrompt:
+      states_.Change(gsExitGamePrompt);
+      return false;
+    case CloseAction::kLeavePauseToExitPrompt:
+      states_.LeaveState(gsPaused);
+      states_.EnterState(gsExitToMenuPrompt);
+      return false;
+    case CloseAction::kExitPrompt:
+      states_.EnterState(gsExitToMenuPrompt);
+      return false;
+    case CloseAction::kAllowIfCountdownDone:
+      if (shareCountdown != 0) return false;
+      FormClose();
+      return true;
+    case CloseAction::kRefuse:
+      return false;
+  }
+  return false;
+}
+
+bool Game::SaveSettings() {
+  std::string err;
+  if (SaveConfig(kConfigFile, session_, !device_->Windowed(), device_->Canvas().Antialias(), &err)) return true;
+  std::fprintf(stderr, "zarvex: the settings could not be saved: %s\n", err.c_str());
+  return false;
+}
+
+void Game::FormClose() {
+  SaveSettings();
+  std::error_code ec;
+  if (std::filesystem::exists("play.url", ec)) opener_->Open("play.url");
+}
+
+void Game::FormKeyUp(int vk) {
+  if (vk >= 0 && vk < 256) session_.KeyReleased[static_cast<size_t>(vk)] = true;
+}
+
+void Game::WindowLeft() {
+  if (states_.Current() == gsPlaying) states_.EnterState(gsPaused);
+}
+
+bool Game::Step() {
+  if (quit_) return false;
+  std::vector<WindowEvent> events;
+  device_->PollEvents(input_, events);
+  while (scriptAt_ < script_.size() && script_[scriptAt_].tick <= tick_) {
+    if (ApplyScriptEvent(script_[scriptAt_], input_)) events.push_back(WindowEvent::kCloseRequest);
+    ++scriptAt_;
+  }
+  for (WindowEvent e : events) {
+    if (e == WindowEvent::kCloseRequest) {
+      if (FormCloseQuery()) {
+        quit_ = true;
+        return false;
+      }
+    } else if (e == WindowEvent::kMinimized || e == WindowEvent::kHidden) {
+      WindowLeft();
+    }
+  }
+  for (int vk : input_.keyUps) FormKeyUp(vk);
+  for (const Screenshot& s : opt_.screenshots)
+    if (s.tick == tick_) device_->SaveScreenshot(s.path);
+
+  auto t0 = std::chrono::steady_clock::now();
+  if (timerEnabled) TimerTimer();
+  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  tickMsSum_ += ms;
+  if (ms > tickMsMax_) tickMsMax_ = ms;
+
+  input_.ClearEdges();
+  clock_->Advance();
+  ++tick_;
+  if (opt_.ticks && tick_ >= *opt_.ticks) {
+    FormClose();
+    quit_ = true;
+  }
+  return !quit_;
+}
+
+int Game::Run() {
+  using clock = std::chrono::steady_clock;
+  auto slot = clock::now();
+  while (Step()) {
+    if (opt_.uncapped) continue;
+    // At most 100 ticks a second: sleep the rest of the 10 ms slot.
+    slot += std::chrono::milliseconds(10);
+    auto now = clock::now();
+    if (slot > now) {
+      SleepMillis(static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(slot - now).count()));
+    } else {
+      slot = now;
+    }
+  }
+  WriteStatus();
+  return exitCode_;
+}
+
+void Game::WriteStatus() {
+  if (opt_.statusPath.empty()) return;
+  StatusReport r;
+  r.ticks = tick_;
+  r.state = states_.Current();
+  r.stage = session_.Stage;
+  r.difficulty = session_.Difficulty;
+  r.score = session_.GetScore();
+  r.lives = session_.Lives;
+  r.enemiesAlive = session_.EnemiesAlive;
+  r.breakthroughs = session_.Breakthroughs;
+  r.spriteCount = engine_ ? engine_->SpriteCount() : 0;
+  r.gamesOver = gamesOver;
+  r.stagesCompleted = stagesCompleted;
+  r.meanTickMs = tick_ > 0 ? tickMsSum_ / static_cast<double>(tick_) : 0;
+  r.maxTickMs = tickMsMax_;
+  std::string json = StatusJson(r) + "\n";
+  if (opt_.statusPath == "-") {
+    std::fputs(json.c_str(), stdout);
+    std::fflush(stdout);
+    return;
+  }
+  std::ofstream out(opt_.statusPath, std::ios::binary | std::ios::trunc);
+  out << json;
+  if (!out) std::fprintf(stderr, "zarvex: cannot write the status file %s\n", opt_.statusPath.c_str());
+}
+
+void Game::FormDestroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  sound_.Shutdown();
+  if (engine_) engine_->Clear();
+  particles_.reset();
+  engine_.reset();
+  images_.Clear();
+  fonts_.Clear();
+  archive_.Close();
+  archive2_.Close();
+  archive3_.Close();
+  if (device_) device_->Finalize();
+}
+
+}  // namespace zx

@@ -1,0 +1,161 @@
+// The main window and the context of long-lived singletons: platform
+// components, the session, the state table and the sprite engine. One
+// instance exists while the program runs; G() reaches it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/archive.h"
+#include "platform/clock.h"
+#include "platform/device.h"
+#include "platform/input.h"
+#include "platform/opener.h"
+#include "platform/particles.h"
+#include "platform/random.h"
+#include "platform/sound.h"
+#include "platform/sprite.h"
+#include "shell/harness.h"
+#include "shell/session.h"
+#include "shell/sound_use.h"
+#include "shell/states.h"
+
+namespace zx {
+
+class TCursor;
+class TMenuSprite;
+
+// Drawing layers that belong to later subsystems. Each is empty until the
+// subsystem that owns it installs itself; DeviceRender calls what is set.
+struct RenderLayers {
+  std::function<void()> drawBackground;      // the stage's full-screen picture
+  std::function<void()> drawBackdrop;        // the still battlefield behind prompts
+  std::function<void()> drawSceneryOverlay;  // scenery drawn over the backdrop
+  std::function<void()> drawHud;
+  std::function<void()> drawGui;
+  std::function<void()> updateGui;
+  std::function<void()> drawShareScreen;
+  std::function<void()> drawBriefing;
+};
+
+// How the program was started: the harness options plus the injected
+// pieces, so tests can run the whole shell on a NullDevice.
+struct GameConfig {
+  HarnessOptions options;
+  std::unique_ptr<IDevice> device;        // null: the SDL device
+  std::unique_ptr<ISoundSystem> sound;    // null: SDL_mixer, or silence when headless
+  std::unique_ptr<IOpener> opener;        // null: xdg-open, or recording when headless
+  std::unique_ptr<IClock> clock;          // null: stepped when seeded, else the system clock
+};
+
+class Game {
+ public:
+  explicit Game(GameConfig cfg);
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // Start-up in its fixed order; false when the program must end (the
+  // message has been shown). `exitCode` says with which status.
+  bool FormCreate(int& exitCode);
+  // Runs ticks until the program ends; returns the exit status.
+  int Run();
+  // One pass of the loop: events, script, the frame timer, the clock.
+  // False once the program should end.
+  bool Step();
+  void FormDestroy();
+
+  // Frame timer event: the current state's tick, then the key edges clear.
+  void TimerTimer();
+  // The render callback; called only from inside RenderFrame.
+  void DeviceRender();
+  // A window close request; true when the close is allowed (FormClose ran).
+  bool FormCloseQuery();
+  void FormClose();
+  void FormKeyUp(int vk);
+  // The window was minimised or hidden.
+  void WindowLeft();
+
+  // The pieces the screens and actors use.
+  IDevice& Device() { return *device_; }
+  TCanvas& Canvas() { return device_->Canvas(); }
+  ImageList& Images() { return images_; }
+  FontList& Fonts() { return fonts_; }
+  TSpriteEngine& Engine() { return *engine_; }
+  TXParticleManager& Particles() { return *particles_; }
+  Session& S() { return session_; }
+  StateMachine& States() { return states_; }
+  InputState& Input() { return input_; }
+  Keyboard& Keys() { return keyboard_; }
+  Mouse& MouseDev() { return mouse_; }
+  GameSound& Sound() { return sound_; }
+  IOpener& Opener() { return *opener_; }
+  IClock& Clock() { return *clock_; }
+  RandomGen& Rng() { return rng_; }
+  RenderLayers& Layers() { return layers_; }
+  const HarnessOptions& Options() const { return opt_; }
+  TCursor* Cursor() const;
+  float FrameStep() const { return frameStep_; }
+
+  void PlaySound(const std::string& name) { sound_.PlaySound(name, session_.EffectsVolume); }
+  // Reseeds the game's generator from the clock (or the fixed seed).
+  void Randomize();
+  void RenderFrame(uint32_t clearColor);
+  void Present();
+  // Tick steps shared by every screen: poll keys, queue the backdrop,
+  // render, update the GUI, present.
+  void StandardFrame(uint8_t state);
+  void SetCursorVisible(bool v);
+  bool SaveSettings();
+
+  bool timerEnabled = false;   // the frame timer
+  bool timer1Enabled = false;  // the 100 ms window timer
+  int shareCountdown = 0;      // seconds left on the share screen's exit button
+  int gamesOver = 0, stagesCompleted = 0;
+  TMenuSprite* menuSprite = nullptr;  // exists only in the logo state
+
+ private:
+  bool DeviceInitialize(std::string& error);
+  bool LoadLevelSettings();
+  void InstallDefaultStates();
+  void InstallLogoState();
+  void WriteStatus();
+
+  HarnessOptions opt_;
+  std::unique_ptr<IDevice> device_;
+  std::unique_ptr<ISoundSystem> soundSys_;
+  std::unique_ptr<IOpener> opener_;
+  std::unique_ptr<IClock> clock_;
+  ImageList images_;
+  FontList fonts_;
+  Archive archive_, archive2_, archive3_;
+  InputState input_;
+  Keyboard keyboard_{&input_};
+  Mouse mouse_;
+  GameSound sound_;
+  std::unique_ptr<TSpriteEngine> engine_;
+  std::unique_ptr<TXParticleManager> particles_;
+  SpriteRef<TCursor> cursor_;
+  Session session_;
+  StateMachine states_;
+  FrameStepper stepper_;
+  RandomGen rng_;
+  RenderLayers layers_;
+  float frameStep_ = 0.001f;
+
+  std::vector<ScriptEvent> script_;
+  size_t scriptAt_ = 0;
+  int64_t tick_ = 0;
+  bool quit_ = false, created_ = false, destroyed_ = false;
+  int exitCode_ = 0;
+  double tickMsSum_ = 0, tickMsMax_ = 0;
+};
+
+// The running game. Valid between the Game's construction and destruction.
+Game& G();
+bool HaveGame();
+
+}  // namespace zx

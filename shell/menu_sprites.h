@@ -1,0 +1,32 @@
+// The game's own mouse pointer with its particle trail, and the still
+// picture sprite of the logo screen.
+#pragma once
+
+#include <string>
+
+#include "platform/particles.h"
+#include "platform/sprite.h"
+
+namespace zx {
+
+class TCursor final : public TAnimatedSprite {
+ public:
+  // Created once at start-up; lives until exit.
+  explicit TCursor(TSpriteEngine* engine);
+  void Dead() override;
+  void Move(float delta) override;
+  void Draw() override;
+  ParticleSystem* Trail = nullptr;
+
+ private:
+  void FollowPointer();
+};
+
+class TMenuSprite final : public TSprite {
+ public:
+  // Centred on (centreX, centreY), fully transparent.
+  TMenuSprite(TSpriteEngine* engine, float centreY, float centreX, const std::string& imageName);
+  void Move(float) override {}
+};
+
+}  // namespace zx
