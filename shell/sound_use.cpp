@@ -5,8 +5,10 @@ namespace zx {
 void GameSound::LoadMusic(const std::string& dir, int musicVolume) {
   if (!sys_) return;
   for (int i = 0; i < 4; ++i) modules_[static_cast<size_t>(i)] = sys_->SongLoad(dir + "/" + std::to_string(i + 1) + ".xm");
-  for (int m : modules_) sys_->SongSetMasterVolume(m, musicVolume);
-  for (int m : modules_) sys_->SongSetLooping(m, true);
+  for (int m : modules_)
+    if (m) sys_->SongSetMasterVolume(m, musicVolume);
+  for (int m : modules_)
+    if (m) sys_->SongSetLooping(m, true);
   PlayMusic(1);
 }
 
@@ -47,7 +49,8 @@ void GameSound::StopMusic(int module) {
 
 void GameSound::SetMusicVolume(int volume) {
   if (!sys_) return;
-  for (int m : modules_) sys_->SongSetMasterVolume(m, volume);
+  for (int m : modules_)
+    if (m) sys_->SongSetMasterVolume(m, volume);
 }
 
 void GameSound::Shutdown() {

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/states.h"
+
+namespace zx {
+namespace {
+
+TEST(StateMachine, CodesWithoutHandlersDoNothing) {
+  StateMachine m;
+  m.Store(gsMainMenu);
+  for (int code : {2, 5, 11, 16, 21, 24, 28, 29, 34, 200, 255}) {
+    m.EnterState(static_cast<uint8_t>(code));
+    m.TickDispatch(static_cast<uint8_t>(code));
+    m.LeaveState(static_cast<uint8_t>(code));
+    EXPECT_FALSE(m.HasHandlers(static_cast<uint8_t>(code)));
+  }
+  EXPECT_EQ(m.Current(), gsMainMenu);
+}
+
+TEST(StateMachine, ChangeLeavesTheOldStateThenEntersTheNew) {
+  StateMachine m;
+  std::vector<std::string> log;
+  m.Set(gsMainMenu, {[&] { log.push_back("enter 4"), m.Store(gsMainMenu); }, [&] { log.push_back("tick 4"); },
+                     [&] { log.push_back("leave 4"); }});
+  m.Set(gsHelp, {[&] { log.push_back("enter 6"), m.Store(gsHelp); }, nullptr, [&] { log.push_back("leave 6"); }});
+  m.EnterState(gsMainMenu);
+  m.TickDispatch(m.Current());
+  m.Change(gsHelp);
+  m.TickDispatch(m.Current());  // no tick handler: nothing
+  EXPECT_EQ(log, (std::vector<std::string>{"enter 4", "tick 4", "leave 4", "enter 6"}));
+  EXPECT_EQ(m.Current(), gsHelp);
+}
+
+TEST(CloseRequest, AnswerDependsOnTheState) {
+  for (int s : {4, 6, 7, 8, 9, 14, 19, 20, 25, 26, 27})
+    EXPECT_EQ(CloseActionFor(static_cast<uint8_t>(s)), CloseAction::kQuitPrompt) << s;
+  EXPECT_EQ(CloseActionFor(gsPaused), CloseAction::kLeavePauseToExitPrompt);
+  EXPECT_EQ(CloseActionFor(gsPlaying), CloseAction::kExitPrompt);
+  EXPECT_EQ(CloseActionFor(gsShareScreen), CloseAction::kAllowIfCountdownDone);
+  for (int s : {0, 1, 3, 10, 13, 15, 18, 22, 23, 30, 32, 33, 2, 99})
+    EXPECT_EQ(CloseActionFor(static_cast<uint8_t>(s)), CloseAction::kRefuse) << s;
+}
+
+TEST(FrameStep, FirstRenderAndSameTickAndClamp) {
+  FrameStepper f;
+  EXPECT_FLOAT_EQ(f.Step(5000), 0.001f);  // first render
+  EXPECT_FLOAT_EQ(f.Step(5000), 0.0f);    // same clock tick
+  EXPECT_FLOAT_EQ(f.Step(5001), 0.001f);
+  EXPECT_FLOAT_EQ(f.Step(5250), 0.001f);  // long frames are clamped
+  EXPECT_EQ(f.LastRenderTime(), 5250u);
+}
+
+TEST(FrameStep, ClockWrapIsAShortStepNotAHugeOne) {
+  FrameStepper f;
+  f.Step(0xFFFFFFF0u);
+  EXPECT_FLOAT_EQ(f.Step(0x00000005u), 0.001f);
+  EXPECT_EQ(f.LastRenderTime(), 5u);
+}
+
+TEST(StateTables, BackdropAndKeyboardStates) {
+  for (int s : {1, 6, 7, 9, 10, 14, 18, 19, 20, 25, 26, 27}) EXPECT_TRUE(DrawsMenuBackdrop(static_cast<uint8_t>(s)));
+  for (int s : {0, 3, 4, 8, 12, 13, 17, 31, 33}) EXPECT_FALSE(DrawsMenuBackdrop(static_cast<uint8_t>(s)));
+  for (int s : {4, 12, 27, 30}) EXPECT_TRUE(PollsKeyboard(static_cast<uint8_t>(s)));
+  EXPECT_FALSE(PollsKeyboard(gsHelp));
+}
+
+}  // namespace
+}  // namespace zx
