@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
   }
   std::error_code ec;
   zx::AbsolutizePaths(opt, fs::current_path(ec).string());
+  // Listing images needs no window.
+  if (opt.listImages) opt.headless = true;
   std::string dir = opt.workdir.empty() ? ExeDir() : opt.workdir;
   if (chdir(dir.c_str()) != 0) {
     std::fprintf(stderr, "zarvex: cannot enter the game folder %s\n", dir.c_str());

@@ -1,0 +1,64 @@
+#include "game_fixture.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace zxtest {
+
+GameDir::GameDir(const std::string& name) {
+  path_ = (fs::temp_directory_path() / ("zx-game-" + name + "-" + std::to_string(getpid()))).string();
+  fs::remove_all(path_);
+  fs::create_directories(path_);
+  for (const char* sub : {"Data", "Sounds", "wdata"}) {
+    fs::path from = fs::path(ZARVEX_GAME_DIR) / sub;
+    if (fs::exists(from)) fs::copy(from, fs::path(path_) / sub, fs::copy_options::recursive);
+  }
+}
+
+GameDir::~GameDir() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+void GameDir::Write(const std::string& rel, const std::string& text) const {
+  std::ofstream out(File(rel), std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+std::string GameDir::Read(const std::string& rel) const {
+  std::ifstream in(File(rel), std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+RunResult RunGame(const GameDir& dir, const std::string& args) {
+  std::string cmd = std::string("'") + ZARVEX_BIN + "' --headless --uncapped --workdir '" + dir.Path() + "' " + args + " 2>&1";
+  RunResult r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) throw std::runtime_error("cannot run " + cmd);
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+  int status = pclose(p);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  return r;
+}
+
+long StatusField(const std::string& text, const std::string& key) {
+  std::string k = "\"" + key + "\": ";
+  size_t at = text.find(k);
+  if (at == std::string::npos) return -1;
+  return std::strtol(text.c_str() + at + k.size(), nullptr, 10);
+}
+
+}  // namespace zxtest

@@ -1,0 +1,117 @@
+// End-to-end start-up: the real binary, headless, in a scratch game folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "game_fixture.h"
+#include "persistence/config.h"
+
+namespace {
+
+using zxtest::GameDir;
+using zxtest::RunGame;
+using zxtest::StatusField;
+namespace fs = std::filesystem;
+
+TEST(StartUp, FirstRunGoesFromTheLogoToNameEntryAndSavesSettings) {
+  GameDir dir("firstrun");
+  auto r = RunGame(dir, "--seed 1 --ticks 600 --status -");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(StatusField(r.output, "state"), 1) << r.output;
+  EXPECT_EQ(StatusField(r.output, "ticks"), 600);
+  // Ending by --ticks closes like an allowed close: the settings are saved.
+  zx::Session s;
+  s.SetDefaults();
+  EXPECT_EQ(zx::LoadConfig(dir.File("Config.cfg"), s).status, zx::ConfigLoadResult::kLoaded);
+}
+
+TEST(StartUp, LogoLastsExactly495Ticks) {
+  GameDir dir("logo");
+  EXPECT_EQ(StatusField(RunGame(dir, "--seed 1 --ticks 494 --status -").output, "state"), 3);
+  fs::remove(dir.File("Config.cfg"));
+  EXPECT_EQ(StatusField(RunGame(dir, "--seed 1 --ticks 495 --status -").output, "state"), 1);
+}
+
+TEST(StartUp, AProfileLeadsToTheMainMenu) {
+  GameDir dir("profile");
+  zx::Session s;
+  s.SetDefaults();
+  s.PlayerCount = 1;
+  s.PlayerNames[0] = "Kolya";
+  ASSERT_TRUE(zx::SaveConfig(dir.File("Config.cfg"), s, false, true));
+  auto r = RunGame(dir, "--seed 1 --ticks 600 --status -");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(StatusField(r.output, "state"), 4);
+}
+
+TEST(StartUp, MissingArchiveIsADeviceFailure) {
+  GameDir dir("noarchive");
+  fs::remove(dir.File("Data/data.fgg"));
+  auto r = RunGame(dir, "--ticks 10");
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_NE(r.output.find("Failed to initialize device!"), std::string::npos) << r.output;
+}
+
+TEST(StartUp, StageTableFaultsNameTheFileAndLine) {
+  GameDir dir("badtable");
+  std::string table = dir.Read("Data/setting.txt");
+  // Keep the header and stage 1 plus two numbers of stage 2: the file ends early.
+  size_t cut = 0;
+  for (int lines = 0; lines < 3 + 9 + 3; ++lines) cut = table.find('\n', cut) + 1;
+  dir.Write("Data/setting.txt", table.substr(0, cut));
+  auto r = RunGame(dir, "--ticks 10");
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_NE(r.output.find("Data/setting.txt:16"), std::string::npos) << r.output;
+
+  dir.Write("Data/setting.txt", table.substr(0, table.find('\n', table.find("Stage 1")) + 1) + "many\n");
+  r = RunGame(dir, "--ticks 10");
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_NE(r.output.find("Data/setting.txt:5"), std::string::npos) << r.output;
+
+  fs::remove(dir.File("Data/setting.txt"));
+  r = RunGame(dir, "--ticks 10");
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_NE(r.output.find("Data/setting.txt"), std::string::npos) << r.output;
+}
+
+TEST(StartUp, DamagedConfigIsSetAsideAndDefaultsUsed) {
+  GameDir dir("badconfig");
+  dir.Write("Config.cfg", "not\r\nreally\r\na config\r\n");
+  auto r = RunGame(dir, "--seed 1 --ticks 600 --status -");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("Config.cfg:3"), std::string::npos) << r.output;
+  EXPECT_EQ(StatusField(r.output, "state"), 1);
+  EXPECT_EQ(dir.Read("Config.cfg.bad"), "not\r\nreally\r\na config\r\n");
+}
+
+TEST(StartUp, ScreenshotsAreWrittenAndRepeatable) {
+  GameDir dir("shots");
+  fs::path a = fs::path(dir.Path()) / "a.png", b = fs::path(dir.Path()) / "b.png";
+  auto r = RunGame(dir, "--seed 4 --ticks 160 --screenshot 150:" + a.string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  r = RunGame(dir, "--seed 4 --ticks 160 --screenshot 150:" + b.string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
+  std::string da((std::istreambuf_iterator<char>(fa)), {}), db((std::istreambuf_iterator<char>(fb)), {});
+  ASSERT_GT(da.size(), 1000u);
+  EXPECT_EQ(da.substr(1, 3), "PNG");
+  EXPECT_EQ(da, db) << "same seed and script, same picture";
+}
+
+TEST(StartUp, BadInputScriptStopsWithItsLine) {
+  GameDir dir("badscript");
+  dir.Write("script.txt", "0 keydown 39\n3 keyup\n");
+  auto r = RunGame(dir, "--ticks 10 --input " + dir.File("script.txt"));
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_NE(r.output.find("input line 2"), std::string::npos) << r.output;
+}
+
+TEST(StartUp, ListImagesPrintsTheLoadOrder) {
+  GameDir dir("list");
+  auto r = RunGame(dir, "--list-images");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.output.rfind("logo ", 0), 0u) << r.output.substr(0, 200);
+}
+
+}  // namespace
