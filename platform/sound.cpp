@@ -104,6 +104,11 @@ class SdlSound final : public ISoundSystem {
     if (current_ == song) Mix_VolumeMusic(s->volume * MIX_MAX_VOLUME / 256);
   }
   bool SongPlaying(int song) const override { return song > 0 && current_ == song && Mix_PlayingMusic(); }
+  double SongDuration(int song) const override {
+    if (song < 1 || song > static_cast<int>(songs_.size())) return -1;
+    Mix_Music* m = songs_[static_cast<size_t>(song - 1)].music;
+    return m ? Mix_MusicDuration(m) : -1;
+  }
 
  private:
   struct Song {

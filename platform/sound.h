@@ -30,6 +30,8 @@ class ISoundSystem {
   virtual void SongSetLooping(int song, bool loop) = 0;
   virtual void SongSetMasterVolume(int song, int volume) = 0;  // 0..256
   virtual bool SongPlaying(int song) const = 0;
+  // Length of one pass through the module in seconds, or -1 when unknown.
+  virtual double SongDuration(int song) const = 0;
 };
 
 // SDL_mixer. Init fails when no audio device can be opened.
@@ -51,6 +53,7 @@ class NullSound final : public ISoundSystem {
   void SongSetLooping(int, bool) override {}
   void SongSetMasterVolume(int, int) override {}
   bool SongPlaying(int) const override { return false; }
+  double SongDuration(int) const override { return -1; }
 };
 
 // Keeps a log of calls ("play 3", "stop 3", "volume 2 128", ...) for tests.
@@ -69,6 +72,7 @@ class RecordingSound final : public ISoundSystem {
   void SongSetLooping(int song, bool loop) override;
   void SongSetMasterVolume(int song, int volume) override;
   bool SongPlaying(int song) const override { return song > 0 && song == playingSong; }
+  double SongDuration(int) const override { return -1; }
 
   std::vector<std::string> log;
   std::vector<std::string> streams, songs;  // paths, in open order
