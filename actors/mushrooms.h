@@ -1,0 +1,59 @@
+// Mushrooms: obstacles in the grid cells. Bullets make ordinary ones grow
+// until they pop; the exploding kind blows up its surroundings when shot;
+// the prize kind releases bonuses. Every kind is tagged "grib"; the picture
+// name tells the kinds apart.
+#pragma once
+
+#include <string>
+
+#include "platform/sprite.h"
+
+namespace zx {
+
+constexpr int kMushroomExploding = 6;  // "grib_mazyt"
+constexpr int kMushroomPrize = 7;      // "grib_priz"
+
+// Picture of a mushroom kind: 1..5 "grib_1".."grib_5", 6 "grib_mazyt", 7 "grib_priz".
+inline const char* MushroomImage(int kind) {
+  static const char* const kNames[] = {"grib_1", "grib_1", "grib_2",     "grib_3",
+                                       "grib_4", "grib_5", "grib_mazyt", "grib_priz"};
+  return kNames[kind >= 1 && kind <= 7 ? kind : 1];
+}
+
+// The harvest takes only the ordinary kinds, told by their picture.
+inline bool IsOrdinaryMushroomImage(const std::string& image) {
+  return image.size() == 6 && image.compare(0, 5, "grib_") == 0 && image[5] >= '1' && image[5] <= '5';
+}
+
+class TGrib : public TAnimatedSprite {
+ public:
+  // The planters, killed soldiers' cells and the mushroom bonus: kind 1..7
+  // planted at (x, y) in grid cell (row, col), which counts one more
+  // mushroom; plays "grib_effect" and leaves a puff one Z below.
+  TGrib(TSpriteEngine* engine, int kind, float x, float y, int col, int row);
+  // In play: keeps the draw order against nearer mushrooms and trees; kinds
+  // 6 and 7 count their Lifetime down and vanish with Kill(1).
+  void Move(float delta) override;
+  // Shots, soldiers, blasts, bonuses and clearances: frees the cell and
+  // leaves dust of `dustKind` (only the first time), then Dead.
+  void Kill(int dustKind);
+  // A bullet hit on kinds 1-5: one growth stage, or the pop at the last one.
+  void Grow();
+  // A shot on kind 6: kills soldiers and mushrooms within 100 pixels for points.
+  void Explode();
+
+  int Col = 0;  // grid column 1..23
+  int Row = 0;  // grid row 1..17
+  float BaseX = 0;
+  float BaseY = 0;  // planting point; the sprite stands at BaseY - 10
+  int Growth = 1;
+  int Kind = 1;
+  int Lifetime = 0;  // ticks left for kinds 6 and 7
+};
+
+// LoseLife (up to 10) and the "bonus_lopata" bonus (up to 20): walks the
+// list from its second entry and Kills (dust 1) up to `limit` live
+// mushrooms, playing "grib_effect" for each. Returns how many went.
+int ClearMushrooms(TSpriteEngine& engine, int limit);
+
+}  // namespace zx

@@ -1,0 +1,47 @@
+// The owner of the play part of the game: the one stage controller (bound
+// as GProcOf() for actors), the stage-flow and scene screens and the
+// built-in player. The Game keeps one from start-up, once the sprite engine
+// exists, until shutdown.
+#pragma once
+
+#include <memory>
+
+#include "gameplay/autoplay.h"
+#include "gameplay/gproc.h"
+#include "gameplay/scenes.h"
+#include "platform/input.h"
+#include "screens/stage_flow.h"
+
+namespace zx {
+
+class Game;
+
+class PlayModule {
+ public:
+  // FormCreate, after the engine and the stage table exist: builds the
+  // context, binds the controller, installs the screens' handlers and the
+  // background, backdrop, scenery, HUD and briefing render layers; starts
+  // straight into play when the harness asked for a start stage.
+  explicit PlayModule(Game& game);
+  // FormDestroy: uninstalls the render layers; the binding ends with it.
+  ~PlayModule();
+  PlayModule(const PlayModule&) = delete;
+  PlayModule& operator=(const PlayModule&) = delete;
+
+  TGProc& GProc() { return gproc_; }
+  StageFlowScreens& Flow() { return flow_; }
+  SceneScreens& Scenes() { return scenes_; }
+
+  // Game::Step, before the tick runs: the built-in player's hand, when --autoplay.
+  void BeforeTick(InputState& input);
+
+ private:
+  Game& game_;
+  TGProc gproc_;
+  GProcBinding binding_;
+  StageFlowScreens flow_;
+  SceneScreens scenes_;
+  std::unique_ptr<AutoPlayer> autoplay_;
+};
+
+}  // namespace zx
