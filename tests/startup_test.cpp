@@ -115,3 +115,26 @@ TEST(StartUp, ListImagesPrintsTheLoadOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CloseRequests, MainMenuShowsTheQuitPromptTheLogoRefuses) {
+  GameDir dir("close");
+  zx::Session s;
+  s.SetDefaults();
+  s.PlayerCount = 1;
+  s.PlayerNames[0] = "Kolya";
+  ASSERT_TRUE(zx::SaveConfig(dir.File("Config.cfg"), s, false, true));
+  // During the logo the request is ignored; in the main menu it brings up the quit prompt.
+  dir.Write("script.txt", "100 close\n");
+  auto r = RunGame(dir, "--seed 1 --ticks 200 --status - --input " + dir.File("script.txt"));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(zxtest::StatusField(r.output, "state"), 3);
+  EXPECT_EQ(zxtest::StatusField(r.output, "ticks"), 200);
+  dir.Write("script.txt", "100 close\n520 close\n");
+  r = RunGame(dir, "--seed 1 --ticks 600 --status - --input " + dir.File("script.txt"));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(zxtest::StatusField(r.output, "state"), 10);
+}
+
+}  // namespace
