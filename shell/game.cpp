@@ -9,6 +9,8 @@
 
 #include "gameplay/level_settings.h"
 #include "persistence/config.h"
+#include "screens/screens.h"
+#include "platform/gui_loader.h"
 #include "shell/menu_sprites.h"
 
 namespace zx {
@@ -17,6 +19,7 @@ namespace {
 Game* g_game = nullptr;
 constexpr const char* kConfigFile = "Config.cfg";
 constexpr const char* kLevelSettingsFile = "Data/setting.txt";
+constexpr const char* kGuiLayoutFile = "Data/gfx.fgg";
 }  // namespace
 
 Game& G() { return *g_game; }
@@ -80,6 +83,25 @@ bool Game::DeviceInitialize(std::string& error) {
   return ok;
 }
 
+bool Game::LoadGui() {
+  gui_.SetResources(&images_, &fonts_);
+  gui_.SetCanvas(&device_->Canvas());
+  gui_.ClipboardText = [this] { return device_->ClipboardText(); };
+  layers_.drawGui = [this] { gui_.DrawGui(Canvas()); };
+  layers_.updateGui = [this] { gui_.UpdateGui(); };
+  std::string err;
+  if (!LoadGuiLayout(gui_, kGuiLayoutFile, err)) {
+    // The menus cannot work without their panels: say which file and why.
+    std::fprintf(stderr, "zarvex: %s: %s\n", kGuiLayoutFile, err.c_str());
+    return false;
+  }
+  return true;
+}
+
+void Game::ShowPanel(const std::string& name, bool visible) {
+  if (TGuiControl* c = gui_.FindControl(name)) c->SetVisible(visible);
+}
+
 bool Game::LoadLevelSettings() {
   LevelTableError err;
   if (!LoadLevelSettingsFile(kLevelSettingsFile, session_.BaseLevelSettings, err)) {
@@ -112,6 +134,7 @@ bool Game::FormCreate(int& exitCode) {
     exitCode = 0;
     return false;
   }
+  if (!LoadGui()) return false;
   if (!soundSys_->Init(44100, 64)) {
     // No device: silence instead, without trying to load anything.
     soundSys_ = std::make_unique<NullSound>();
@@ -136,6 +159,7 @@ bool Game::FormCreate(int& exitCode) {
   sound_.LoadMusic("Sounds", session_.MusicVolume);
   sound_.OpenSounds("Sounds");
   InstallDefaultStates();
+  InstallScreens(*this);
   states_.EnterState(gsLogo);
   device_->ShowSystemCursor(false);
   particles_ = std::make_unique<TXParticleManager>();
@@ -249,6 +273,7 @@ void Game::InstallLogoState() {
         states_.EnterState(gsMainMenu);
       } else {
         states_.EnterState(gsEnterName);
+        ShowPanel("scr_mainmenu", false);
       }
     }
   });
@@ -465,6 +490,8 @@ bool Game::Step() {
     }
   }
   for (int vk : input_.keyUps) FormKeyUp(vk);
+  // The menus take the window's own mouse and keys through the GUI.
+  if (timerEnabled) gui_.HandleInput(input_);
   for (const Screenshot& s : opt_.screenshots)
     if (s.tick == tick_) device_->SaveScreenshot(s.path);
 

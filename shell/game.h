@@ -12,6 +12,7 @@
 #include "platform/archive.h"
 #include "platform/clock.h"
 #include "platform/device.h"
+#include "platform/gui.h"
 #include "platform/input.h"
 #include "platform/opener.h"
 #include "platform/particles.h"
@@ -40,6 +41,10 @@ struct RenderLayers {
   std::function<void()> drawShareScreen;
   std::function<void()> drawBriefing;
 };
+
+
+
+
 
 // How the program was started: the harness options plus the injected
 // pieces, so tests can run the whole shell on a NullDevice.
@@ -96,6 +101,9 @@ class Game {
   IClock& Clock() { return *clock_; }
   RandomGen& Rng() { return rng_; }
   RenderLayers& Layers() { return layers_; }
+  GuiRoot& Gui() { return gui_; }
+  // Shows or hides a GUI panel by name; nothing when it is absent.
+  void ShowPanel(const std::string& name, bool visible);
   const HarnessOptions& Options() const { return opt_; }
   TCursor* Cursor() const;
   float FrameStep() const { return frameStep_; }
@@ -120,6 +128,7 @@ class Game {
  private:
   bool DeviceInitialize(std::string& error);
   bool LoadLevelSettings();
+  bool LoadGui();
   void InstallDefaultStates();
   void InstallLogoState();
   void WriteStatus();
@@ -144,6 +153,7 @@ class Game {
   FrameStepper stepper_;
   RandomGen rng_;
   RenderLayers layers_;
+  GuiRoot gui_;
   float frameStep_ = 0.001f;
 
   std::vector<ScriptEvent> script_;

@@ -201,6 +201,7 @@ int main(int argc, char** argv) {
     gdata.Write(out / "Data" / "gdata.fgg");
     data1.Write(out / "Data" / "data1.fgg");
     WriteFile(out / "Data" / "setting.txt", ag::StageTable());
+    ag::WriteGuiLayout((out / "Data" / "gfx.fgg").string());
 
     fs::create_directories(out / "Sounds");
     ag::WriteSoundEffects((out / "Sounds").string());
