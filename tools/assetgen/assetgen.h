@@ -48,6 +48,7 @@ void RegisterMachinePictures(Registry& r);  // planes, bombs, rockets, grenade, 
 void RegisterFieldPictures(Registry& r);    // mushrooms, bonuses
 void RegisterScenery(Registry& r);          // fon_*, redut_*, trees, stumps, firs, lamp
 void RegisterScenePictures(Registry& r);    // briefing portraits, balloons, end scenes, star
+void RegisterGuiPictures(Registry& r);      // panel plates and buttons of the interface
 
 // Renders one picture into a PNG strip (frames left to right) in memory.
 std::vector<uint8_t> RenderStrip(const Picture& p);

@@ -121,6 +121,7 @@ std::vector<ag::Picture> CollectPictures(bool checkHead) {
   ag::RegisterMachinePictures(r);
   ag::RegisterFieldPictures(r);
   ag::RegisterScenePictures(r);
+  ag::RegisterGuiPictures(r);
   std::vector<ag::Picture> all = std::move(r.Items());
   std::set<std::string> seen;
   for (auto& p : all) {

@@ -1,0 +1,356 @@
+#include "screens/framework.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <memory>
+
+#include "platform/gui.h"
+#include "shell/game.h"
+#include "shell/session.h"
+#include "shell/states.h"
+
+namespace zx {
+
+// --- slide arithmetic --------------------------------------------------------
+
+namespace {
+
+std::string Lower(std::string s) {
+  for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return s;
+}
+
+// Kept out of the following addition: a fused multiply-add rounds once
+// instead of twice and would put some panels a pixel off.
+float Mul(float a, float b) {
+  volatile float p = a * b;
+  return p;
+}
+
+void Place(TGuiControl* panel, float x, float y) {
+  if (panel) panel->SetPosition(static_cast<int>(RoundEven(x)), static_cast<int>(RoundEven(y)));
+}
+
+void Plan(SlideState& s, float targetX, float targetY) {
+  s.SlideDone = false;
+  s.TargetX = targetX;
+  s.TargetY = targetY;
+  s.StartX = s.CurX;
+  s.StartY = s.CurY;
+  s.StepX = (s.TargetX - s.StartX) / s.StepsLeft;
+  if (!s.Vertical()) {
+    s.Slope = (s.TargetY - s.StartY) / (s.TargetX - s.StartX);
+    s.Intercept = s.StartY - Mul(s.Slope, s.StartX);
+  } else {
+    s.StepY = (s.TargetY - s.StartY) / s.StepsLeft;
+  }
+}
+
+void Begin(SlideState& s, TGuiControl* panel, float startX, float startY, float targetX, float targetY,
+           bool saveHome) {
+  s.StepsLeft = 100;
+  s.CurX = startX;
+  s.CurY = startY;
+  if (saveHome) {
+    s.HomeLeft = panel ? panel->Left() : 0;
+    s.HomeTop = panel ? panel->Top() : 0;
+  }
+  Place(panel, s.CurX, s.CurY);
+  Plan(s, targetX, targetY);
+}
+
+}  // namespace
+
+float RoundEven(float v) { return std::nearbyint(v); }
+
+bool SlideState::Vertical() const { return RoundEven(TargetX - StartX) == 0.0f; }
+
+void SlideIn(SlideState& s, TGuiControl* panel, float startX, float startY, float targetX, float targetY) {
+  Begin(s, panel, startX, startY, targetX, targetY, true);
+}
+
+void SlideOut(SlideState& s, TGuiControl* panel, float startX, float startY, float targetX, float targetY) {
+  Begin(s, panel, startX, startY, targetX, targetY, false);
+}
+
+void StepSlide(SlideState& s, TGuiControl* panel) {
+  if (s.SlideDone) return;
+  if (std::trunc(s.CurX) == s.TargetX && std::trunc(s.CurY) == s.TargetY) {
+    s.SlideDone = true;
+  } else if (s.StepsLeft > 0) {
+    s.StepsLeft = s.StepsLeft - 1;
+    if (!s.Vertical()) {
+      s.CurX = s.CurX + RoundEven(s.StepX);
+      s.CurY = RoundEven(Mul(s.Slope, s.CurX) + s.Intercept);
+    } else {
+      s.CurY = s.CurY + RoundEven(s.StepY);
+    }
+  } else {
+    s.SlideDone = true;
+  }
+  Place(panel, s.CurX, s.CurY);
+}
+
+void RestoreScreen(const SlideState& s, TGuiControl* panel) {
+  if (panel) panel->SetPosition(s.HomeLeft, s.HomeTop);
+}
+
+// --- geometry -----------------------------------------------------------------
+
+SlideGeometry GeometryOf(const std::string& panel) {
+  const std::string n = Lower(panel);
+  struct Row {
+    const char* name;
+    SlideGeometry g;
+  };
+  static const Row kRows[] = {
+      {"scr_exitgame", SlideGeometry::kFromTopOutLeft},  {"scr_help", SlideGeometry::kFromTopOutLeft},
+      {"scr_highscore", SlideGeometry::kFromTopOutLeft}, {"scr_clear", SlideGeometry::kFromTopOutLeft},
+      {"scr_options", SlideGeometry::kFromTopOutLeft},   {"scr_sound", SlideGeometry::kFromTopOutLeft},
+      {"scr_graphics", SlideGeometry::kFromTopOutLeft},  {"scr_controls", SlideGeometry::kFromTopOutLeft},
+      {"scr_change", SlideGeometry::kFromLeftOutLeft},   {"scr_create", SlideGeometry::kFromTopOutTop},
+      {"scr_delete", SlideGeometry::kFromTopOutTop},     {"scr_entername", SlideGeometry::kFromTopOutTop},
+      {"scr_exittomm", SlideGeometry::kDropOutTop},      {"scr_stagecomplete", SlideGeometry::kDropOutTop},
+      {"scr_choosedif", SlideGeometry::kDropOutTop},     {"scr_yourscoreis", SlideGeometry::kDropOutBottom},
+      {"scr_sendscore", SlideGeometry::kDropOutBottom},  {"scr_ycountry", SlideGeometry::kDropOutBottom},
+  };
+  for (const Row& r : kRows)
+    if (n == r.name) return r.g;
+  return SlideGeometry::kInPlace;
+}
+
+PointF SlideInStart(SlideGeometry g, int homeLeft, int homeTop) {
+  switch (g) {
+    case SlideGeometry::kFromTopOutLeft:
+      return {300, -500};
+    case SlideGeometry::kFromLeftOutLeft:
+      return {-500, 300};
+    case SlideGeometry::kFromTopOutTop:
+      return {200, -500};
+    case SlideGeometry::kDropOutTop:
+    case SlideGeometry::kDropOutBottom:
+      return {static_cast<float>(homeLeft), -500};
+    case SlideGeometry::kInPlace:
+      break;
+  }
+  return {static_cast<float>(homeLeft), static_cast<float>(homeTop)};
+}
+
+PointF SlideOutTarget(SlideGeometry g, int homeLeft, int homeTop) {
+  switch (g) {
+    case SlideGeometry::kFromTopOutLeft:
+    case SlideGeometry::kFromLeftOutLeft:
+      return {-500, 300};
+    case SlideGeometry::kFromTopOutTop:
+      return {300, -500};
+    case SlideGeometry::kDropOutTop:
+      return {static_cast<float>(homeLeft), -500};
+    case SlideGeometry::kDropOutBottom:
+      return {static_cast<float>(homeLeft), 700};
+    case SlideGeometry::kInPlace:
+      break;
+  }
+  return {static_cast<float>(homeLeft), static_cast<float>(homeTop)};
+}
+
+// --- choices --------------------------------------------------------------------
+
+void ScreenChoice::Set(int n) {
+  if (n >= 1 && n <= 4) flags_[static_cast<size_t>(n - 1)] = true;
+}
+
+bool ScreenChoice::Test(int n) const { return n >= 1 && n <= 4 && flags_[static_cast<size_t>(n - 1)]; }
+
+bool ScreenChoice::Any() const {
+  return std::any_of(flags_.begin(), flags_.end(), [](bool f) { return f; });
+}
+
+// --- context --------------------------------------------------------------------
+
+TGuiControl* ScreenContext::Find(const std::string& name) const {
+  return gui ? gui->FindControl(name) : nullptr;
+}
+
+void ScreenContext::PlaySound(const std::string& name) const {
+  if (playSound) playSound(name);
+}
+
+bool ScreenContext::Released(int vk) const {
+  return session != nullptr && vk >= 0 && vk < 256 && session->KeyReleased[static_cast<size_t>(vk)];
+}
+
+uint8_t ScreenContext::Current() const { return states ? states->Current() : static_cast<uint8_t>(gsLogo); }
+
+void ScreenContext::SetCursorVisible(bool v) const {
+  if (setCursorVisible) setCursorVisible(v);
+}
+
+ScreenContext MakeScreenContext(Game& game) {
+  ScreenContext c;
+  c.gui = &game.Gui();
+  c.states = &game.States();
+  c.session = &game.S();
+  c.playSound = [&game](const std::string& name) { game.PlaySound(name); };
+  c.frame = [&game](uint8_t state) { game.StandardFrame(state); };
+  c.setCursorVisible = [&game](bool v) { game.SetCursorVisible(v); };
+  return c;
+}
+
+namespace {
+ScreenContext* g_bound = nullptr;
+ScreenContext g_gameContext;
+Game* g_contextGame = nullptr;
+ScreenContext g_empty;
+}  // namespace
+
+void ResetGameScreens(Game& game) {
+  g_gameContext = MakeScreenContext(game);
+  g_contextGame = &game;
+}
+
+ScreenContext& Screens() {
+  if (g_bound) return *g_bound;
+  if (HaveGame()) {
+    if (g_contextGame != &G()) {
+      g_gameContext = MakeScreenContext(G());
+      g_contextGame = &G();
+    }
+    return g_gameContext;
+  }
+  g_empty = ScreenContext{};
+  return g_empty;
+}
+
+ScreenBinding::ScreenBinding(ScreenContext& ctx) : prev_(g_bound) { g_bound = &ctx; }
+ScreenBinding::~ScreenBinding() { g_bound = prev_; }
+
+// --- panel helpers -------------------------------------------------------------
+
+void SlidePanelIn(const std::string& panel) {
+  ScreenContext& c = Screens();
+  SlideGeometry g = GeometryOf(panel);
+  if (g == SlideGeometry::kInPlace) return;
+  TGuiControl* p = c.Find(panel);
+  const int homeLeft = p ? p->Left() : 0, homeTop = p ? p->Top() : 0;
+  if (p)
+    c.layoutHome.try_emplace(Lower(panel), PointF{static_cast<float>(homeLeft), static_cast<float>(homeTop)});
+  PointF from = SlideInStart(g, homeLeft, homeTop);
+  SlideIn(c.slide, p, from.x, from.y, static_cast<float>(homeLeft), static_cast<float>(homeTop));
+}
+
+void SlidePanelOut(const std::string& panel) {
+  ScreenContext& c = Screens();
+  SlideGeometry g = GeometryOf(panel);
+  if (g == SlideGeometry::kInPlace) return;
+  TGuiControl* p = c.Find(panel);
+  PointF from = p ? PointF{static_cast<float>(p->Left()), static_cast<float>(p->Top())}
+                  : PointF{c.slide.CurX, c.slide.CurY};
+  PointF to = SlideOutTarget(g, c.slide.HomeLeft, c.slide.HomeTop);
+  SlideOut(c.slide, p, from.x, from.y, to.x, to.y);
+}
+
+void StepPanelSlide(const std::string& panel) {
+  ScreenContext& c = Screens();
+  StepSlide(c.slide, c.Find(panel));
+}
+
+void RestorePanel(const std::string& panel) {
+  ScreenContext& c = Screens();
+  RestoreScreen(c.slide, c.Find(panel));
+}
+
+bool PanelSlideDone() { return Screens().slide.SlideDone; }
+
+void PlayCheck() { Screens().PlaySound("check"); }
+
+void EnterPanel(uint8_t state, const std::string& panel, const std::function<void()>& prepare) {
+  ScreenContext& c = Screens();
+  if (c.states) c.states->Store(state);
+  if (TGuiControl* p = c.Find(panel)) {
+    p->SetVisible(true);
+    p->BringToFront();
+  }
+  if (prepare) prepare();
+  c.choice.Clear();
+  SlidePanelIn(panel);
+}
+
+void LeavePanel(const std::string& panel, const std::function<void()>& own) {
+  ScreenContext& c = Screens();
+  if (TGuiControl* p = c.Find(panel)) {
+    p->SetVisible(false);
+    p->SendToBack();
+    auto home = c.layoutHome.find(Lower(panel));
+    if (home != c.layoutHome.end())
+      p->SetPosition(static_cast<int>(home->second.x), static_cast<int>(home->second.y));
+  }
+  if (own) own();
+}
+
+bool OtherChoicePending(int n) {
+  const ScreenChoice& ch = Screens().choice;
+  for (int k = 1; k <= 4; ++k)
+    if (k != n && ch.Test(k)) return true;
+  return false;
+}
+
+bool ChooseAndSlideOut(int n, const std::string& panel) {
+  if (OtherChoicePending(n)) return false;
+  Screens().choice.Set(n);
+  SlidePanelOut(panel);
+  return true;
+}
+
+bool ActOnChoices(const std::string& panel, const std::vector<ChoiceRoute>& routes) {
+  ScreenContext& c = Screens();
+  if (!c.slide.SlideDone || !c.states) return false;
+  for (int n = 1; n <= 4; ++n) {
+    if (!c.choice.Test(n)) continue;
+    for (const ChoiceRoute& r : routes) {
+      if (r.choice != n) continue;
+      RestorePanel(panel);
+      c.states->LeaveState(c.states->Current());
+      if (r.step) r.step();
+      c.states->EnterState(r.pickTarget ? r.pickTarget() : r.target);
+      return true;
+    }
+  }
+  return false;
+}
+
+void TickPanel(uint8_t state, const std::string& panel, const std::function<void()>& onEsc,
+               const std::vector<ChoiceRoute>& routes) {
+  ScreenContext& c = Screens();
+  StepPanelSlide(panel);
+  if (onEsc && c.Released(27)) onEsc();
+  if (c.frame) c.frame(state);
+  ActOnChoices(panel, routes);
+}
+
+void InstallPanelScreen(StateMachine& states, PanelScreen screen) {
+  auto s = std::make_shared<PanelScreen>(std::move(screen));
+  states.SetEnter(s->state, [s] { EnterPanel(s->state, s->panel, s->prepare); });
+  states.SetTick(s->state, [s] { TickPanel(s->state, s->panel, s->onEsc, s->routes); });
+  states.SetLeave(s->state, [s] { LeavePanel(s->panel, s->leave); });
+}
+
+// --- the button table -------------------------------------------------------------
+
+std::vector<std::string> BindScreenButtons(GuiRoot& gui, std::initializer_list<ButtonBinding> buttons) {
+  std::vector<std::string> missing;
+  for (const ButtonBinding& b : buttons) {
+    TGuiControl* c = gui.FindControl(b.name);
+    if (!c) {
+      missing.emplace_back(b.name);
+      continue;
+    }
+    std::function<void()> h = b.handler;
+    c->OnClick = [h](TGuiControl&) {
+      if (h) h();
+    };
+  }
+  return missing;
+}
+
+}  // namespace zx
