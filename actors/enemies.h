@@ -224,6 +224,15 @@ void FollowShadow(TAnimatedSprite& owner, SpriteRef<TTen>& shadow, float dx, flo
 // Second step of every soldier's Move: outside play or with enemies held,
 // stops the animation and returns true (the Move ends there).
 bool SoldierFrozen(TAnimatedSprite& soldier);
+// The common start of every soldier's Move: FollowShadow (-3, -3), then,
+// unless the soldier is already marked dead or SoldierFrozen, the walk step
+// and DoAnimate. False when the Move ends there. A soldier killed earlier in
+// the pass stops here, so it neither claims a cell nor breaks through after
+// its Dead freed everything it held.
+bool SoldierMoveStart(TSentSprite& soldier, SpriteRef<TTen>& shadow, float delta);
+// Past the redoubt line: Dead and one more breakthrough; true when it happened
+// (the caller's Move ends there, so no cell is claimed after the Dead).
+bool BreaksThrough(TSprite& soldier);
 // SetImageName, re-centre and SetAnim(picture, 0, its PatternCount, speed,
 // looped, forward); AnimPos := 0 first when `restart`.
 void ApplyPicture(TAnimatedSprite& s, const std::string& picture, float speed, bool looped, bool restart);

@@ -37,6 +37,15 @@ class TKobrik : public TAnimatedSprite {
   int WalkTimer = 40;       // walker: ticks until the walk may restart
   bool IdleRestart = true;  // shooter: restart the idle animation
   int DeathDelay = 30;      // walker: passes over the death animation's last frame
+
+ private:
+  // The steps of Move, in their order.
+  void EndPickup();
+  bool FollowAim();  // true when the sprite moved
+  void Walk(bool moved);
+  void AnimateShooter();
+  void PlayDeath();
+  void TakeBonus();
 };
 
 // A grenade's Dead and the enemy rocket: when the shooter is still alive,

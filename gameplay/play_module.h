@@ -42,6 +42,14 @@ class PlayModule {
   StageFlowScreens flow_;
   SceneScreens scenes_;
   std::unique_ptr<AutoPlayer> autoplay_;
+
+  // --start-stage: play begins as the stage's briefing would have ended.
+  void StartFromHarness(int stage, int difficulty, int lives);
+  // 1, 6 or 11: the stage of the block that plants its mushrooms.
+  static int FirstStageOfBlock(int stage);
+  // That stage's whole planting in one go.
+  void PlantBlockAtOnce(int firstStage);
+  static constexpr int kPlantAttempts = 5000;  // a full grid cannot stall start-up
 };
 
 }  // namespace zx

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace zx {
@@ -23,11 +24,48 @@ bool ScoreCounterStep(std::string& label, int score);
 // space character counts); the next button is enabled while it is not empty.
 std::string TrimSpaces(const std::string& text);
 
+// The music modules of the flow.
+constexpr int kMenuMusic = 1;
+constexpr int kStageMusic = 2;
+constexpr int kEndingMusic = 3;
+constexpr int kBriefingMusic = 4;
+
+// Ticks of the timed panels.
+constexpr int kStageCompletePanelTick = 50;  // the panel appears half-way through its slide
+constexpr int kStageCompleteCountTick = 200;
+constexpr int kGameOverPanelTick = 60;
+constexpr int kGameOverTicks = 500;
+constexpr int kYourScoreCountTick = 40;
+constexpr int kYourScoreNextTick = 100;
+
+// What the flow needs from the game beyond the screen context (GUI, states,
+// session, sounds, menu frames, cursor). The game's version drives the sound
+// system, the mouse and the device; a hook left unset is skipped.
+struct StageFlowBackend {
+  std::function<void(int from, int to)> switchMusic;  // stop module `from`, then play `to`
+  std::function<void()> releaseMouse;
+  // One frame of play: poll the keys, queue the stage background, render, present.
+  std::function<void()> playFrame;
+  std::function<void(bool)> setWindowTimer;  // the 100 ms timer of the share screen
+  std::function<void()> noteStageComplete;   // run statistics of the status report
+  std::function<void()> noteGameOver;
+  // The score server; called once after "yes", when the next screen is up.
+  std::function<void()> submitScore;
+  // Lives a new game starts with (the harness's --lives); 0 keeps the
+  // main menu's.
+  int newGameLives = 0;
+};
+
+// The running game's backend.
+StageFlowBackend GameStageFlowBackend(Game& game);
+
 class StageFlowScreens {
  public:
-  StageFlowScreens(Game& game, TGProc& gproc) : game_(game), gproc_(gproc) {}
+  StageFlowScreens(Game& game, TGProc& gproc);
+  StageFlowScreens(TGProc& gproc, StageFlowBackend backend);
   // The play module at start-up, after the shell's default handlers: replaces
-  // the handlers of the states below and binds their buttons.
+  // the handlers of the states below and binds their buttons, on the state
+  // table and GUI of the screen context in force (Screens()).
   void Install();
 
   // gsChooseDifficulty (14)
@@ -92,15 +130,21 @@ class StageFlowScreens {
   void OnSendScoreNo();
 
   // --start-stage: straight into play at `stage` and `difficulty` with
-  // `lives`, as if the briefing of that stage had just ended.
+  // `lives`, as if the briefing of that stage had just ended. The caller
+  // has left the state it was in.
   void StartDirectPlay(int stage, int difficulty, int lives);
+
+  StageFlowBackend& Backend() { return backend_; }
 
  private:
   // Both send-score answers: music back to the menu, the local table, then
   // the high scores or the main menu; with `send`, the score server too.
   void FinishSendScore(bool send);
-  Game& game_;
+  void SwitchMusic(int from, int to) const;
+  void ReleaseMouse() const;
+
   TGProc& gproc_;
+  StageFlowBackend backend_;
 };
 
 }  // namespace zx

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "gameplay/level_settings.h"
+#include "gameplay/play_module.h"
 #include "persistence/config.h"
 #include "screens/screens.h"
 #include "platform/gui_loader.h"
@@ -170,6 +171,7 @@ bool Game::FormCreate(int& exitCode) {
   cursor_ = engine_->Spawn<TCursor>();
   Randomize();
   if (!LoadLevelSettings()) return false;
+  play_ = std::make_unique<PlayModule>(*this);
 
   if (!opt_.inputPath.empty()) {
     std::ifstream in(opt_.inputPath, std::ios::binary);
@@ -238,6 +240,7 @@ void Game::InstallDefaultStates() {
           break;
         case gsMainMenu:
           session_.Lives = 3;
+          if (play_) play_->GProc().Field.ResetBonusesPending = true;
           mouse_.ReleaseMouse();
           SetCursorVisible(true);
           break;
@@ -489,6 +492,8 @@ bool Game::Step() {
       WindowLeft();
     }
   }
+  // The built-in player's hand, before the key edges and the GUI read the input.
+  if (play_) play_->BeforeTick(input_);
   for (int vk : input_.keyUps) FormKeyUp(vk);
   // The menus take the window's own mouse and keys through the GUI.
   if (timerEnabled) gui_.HandleInput(input_);
@@ -560,7 +565,9 @@ void Game::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
   sound_.Shutdown();
+  // Sprites are freed while the play part they may look at is still bound.
   if (engine_) engine_->Clear();
+  play_.reset();
   particles_.reset();
   engine_.reset();
   images_.Clear();

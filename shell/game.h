@@ -26,6 +26,7 @@
 
 namespace zx {
 
+class PlayModule;
 class TCursor;
 class TMenuSprite;
 
@@ -71,6 +72,8 @@ class Game {
   // One pass of the loop: events, script, the frame timer, the clock.
   // False once the program should end.
   bool Step();
+  // Ends the loop: Step returns false once the current tick is over.
+  void RequestQuit() { quit_ = true; }
   void FormDestroy();
 
   // Frame timer event: the current state's tick, then the key edges clear.
@@ -106,6 +109,8 @@ class Game {
   void ShowPanel(const std::string& name, bool visible);
   const HarnessOptions& Options() const { return opt_; }
   TCursor* Cursor() const;
+  // The play part; null before start-up has made it and after shutdown.
+  PlayModule* Play() const { return play_.get(); }
   float FrameStep() const { return frameStep_; }
 
   void PlaySound(const std::string& name) { sound_.PlaySound(name, session_.EffectsVolume); }
@@ -154,6 +159,7 @@ class Game {
   RandomGen rng_;
   RenderLayers layers_;
   GuiRoot gui_;
+  std::unique_ptr<PlayModule> play_;  // uses the members above; FormDestroy ends it first
   float frameStep_ = 0.001f;
 
   std::vector<ScriptEvent> script_;

@@ -1,0 +1,224 @@
+// The special soldiers that ignore the snake rule and walk straight lines:
+// the bomb thrower, the rocket soldier, the falling paratrooper and the
+// flame-thrower. Each marks the cell it stands in for the foot soldiers and
+// crushes (or burns) the mushrooms in its way.
+#include <cmath>
+#include <string>
+
+#include "actors/actor_common.h"
+#include "actors/enemies.h"
+#include "actors/hero.h"
+#include "actors/mushrooms.h"
+#include "actors/scenery.h"
+#include "gameplay/gproc.h"
+
+namespace zx {
+
+namespace {
+
+constexpr float kSpecialSpeed = 0.5f;
+constexpr float kSpecialAnimSpeed = 0.05f;
+constexpr float kFallAnimFactor = 0.08f;
+constexpr float kLeaveX = -20;
+constexpr float kWalkEndY = 600;
+// TNemec_4 turns only for walks more than this far sideways.
+constexpr float kTurnSlack = 2;
+
+// The crush reaction on entering a cell.
+void CrushIfAny(TSprite& soldier, int row, int col) {
+  if (FieldOf().FieldGrid.At(row, col).MushroomsHere > 0) CrushMushroomsInCell(*soldier.Engine, row, col);
+}
+
+bool LastFrameBegun(const TAnimatedSprite& s, const char* picture) {
+  return s.ImageName() == picture && s.AnimPos >= static_cast<float>(s.PatternCount() - 1);
+}
+
+}  // namespace
+
+bool TrackCell(const TSprite& soldier, int& prevCol, int& prevRow, int& col, int& row, bool& cellChanged) {
+  CellGrid& grid = FieldOf().FieldGrid;
+  int r = 0, c = 0;
+  if (grid.CellAtPoint(soldier.X, soldier.Y, r, c) && (c != prevCol || r != prevRow)) {
+    cellChanged = true;
+    col = c;
+    row = r;
+    if (prevCol != 0 && prevRow != 0) grid.At(prevRow, prevCol).SoldierHere = 0;
+  }
+  if (!cellChanged) return false;
+  cellChanged = false;
+  grid.At(row, col).SoldierHere = 1;
+  prevCol = col;
+  prevRow = row;
+  return true;
+}
+
+void CrushMushroomsInCell(TSpriteEngine& engine, int row, int col) {
+  ScanTagged<TGrib>(engine, tags::kGrib, [&](TGrib& g) {
+    if (!g.IsDead && g.Col == col && g.Row == row) g.Kill(1);
+    return false;
+  });
+}
+
+// --- TNemec_3 ------------------------------------------------------------
+
+TNemec_3::TNemec_3(TSpriteEngine* engine, float x, float y, float tx, float ty) : TSentSprite(engine) {
+  SetName("nemec_3");
+  Speed = kSpecialSpeed;
+  CellChanged = false;
+  Throwing = false;
+  PrevCol = PrevRow = 0;
+  SetX(x);
+  SetY(y);
+  MoveTo(tx, ty);
+  ApplyPicture(*this, "nemec_3", kSpecialAnimSpeed, true, false);
+  SetUpSoldier(*this, Shadow);
+}
+
+void TNemec_3::Dead() {
+  if (!IsDead) SoldierLeaves(Row, Col, Shadow);
+  TSentSprite::Dead();
+}
+
+void TNemec_3::Move(float delta) {
+  if (!SoldierMoveStart(*this, Shadow, delta)) return;
+  if (Arrived && !Throwing) {
+    Throwing = true;
+    ApplyPicture(*this, "nemec_3_bomba", kSpecialAnimSpeed, false, true);
+  }
+  if (BreaksThrough(*this)) return;
+  // The bomb leaves the hand as the throw's last frame begins.
+  if (LastFrameBegun(*this, "nemec_3_bomba")) {
+    Engine->Spawn<TBomb>(X + 3, Y + 21);
+    ApplyPicture(*this, "nemec_3", kSpecialAnimSpeed, true, true);
+    const float ty = Y + 50 + static_cast<float>(PlayOf().Random(200));
+    MoveTo(X, ty);
+    Throwing = false;
+  }
+  if (TrackCell(*this, PrevCol, PrevRow, Col, Row, CellChanged)) CrushIfAny(*this, Row, Col);
+}
+
+// --- TNemec_4 ------------------------------------------------------------
+
+TNemec_4::TNemec_4(TSpriteEngine* engine, float x, float y, float tx, float ty) : TSentSprite(engine) {
+  SetName("nemec_4");
+  Speed = kSpecialSpeed;
+  HasFired = false;
+  CellChanged = false;
+  PrevCol = PrevRow = 0;
+  SetX(x);
+  SetY(y);
+  MoveTo(tx, ty);
+  ApplyPicture(*this, "nemec_4", kSpecialAnimSpeed, true, false);
+  SetUpSoldier(*this, Shadow);
+  Facing = 2;
+}
+
+void TNemec_4::Dead() {
+  if (!IsDead) SoldierLeaves(Row, Col, Shadow);
+  TSentSprite::Dead();
+}
+
+void TNemec_4::Move(float delta) {
+  if (!SoldierMoveStart(*this, Shadow, delta)) return;
+  if (Arrived && !HasFired) {
+    HasFired = true;
+    Facing = 3;
+    // Aimed where the hero stands now, alive or not; with no hero on the
+    // field there is nothing to aim at and the soldier just leaves.
+    if (TKobrik* hero = FieldOf().HeroShooter.Get()) Engine->Spawn<TRaketa_N4>(X, Y, hero->X, hero->Y);
+    MoveTo(kLeaveX, Y);
+  } else if (Arrived && HasFired) {
+    Dead();  // off the left edge: gone, and no breakthrough
+    return;
+  }
+  if (TargetX + kTurnSlack < StartX && Facing != 0) {
+    Facing = 0;
+    ApplyPicture(*this, "nemec_4_left", kSpecialAnimSpeed, true, true);
+  }
+  if (TargetX - kTurnSlack > StartX && Facing != 1) {
+    Facing = 1;
+    ApplyPicture(*this, "nemec_4_right", kSpecialAnimSpeed, true, true);
+  }
+  if (std::abs(TargetX - StartX) < kTurnSlack && Facing != 2) {
+    Facing = 2;
+    ApplyPicture(*this, "nemec_4", kSpecialAnimSpeed, true, true);
+  }
+  if (TrackCell(*this, PrevCol, PrevRow, Col, Row, CellChanged)) CrushIfAny(*this, Row, Col);
+}
+
+// --- TNemec_6 ------------------------------------------------------------
+
+TNemec_6::TNemec_6(TSpriteEngine* engine, float x, float y, float tx, float ty) : TSentSprite(engine) {
+  SetName("nemec_6");
+  Speed = kSpecialSpeed;
+  AnimSpeed = kSpecialSpeed * kFallAnimFactor;
+  CellChanged = false;
+  PrevCol = PrevRow = 0;
+  SetX(x);
+  SetY(y);
+  MoveTo(tx, ty);
+  Parachute = true;
+  ParachuteAlpha = 255;
+  // No animation yet: the first frame hangs under the canopy.
+  SetImageName("nemec_6");
+  SetUpSoldier(*this, Shadow);
+}
+
+void TNemec_6::Dead() {
+  if (!IsDead) SoldierLeaves(Row, Col, Shadow);
+  TSentSprite::Dead();
+}
+
+void TNemec_6::Move(float delta) {
+  if (!SoldierMoveStart(*this, Shadow, delta)) return;
+  UpdateParachute(*this, Parachute, ParachuteAlpha);
+  if (BreaksThrough(*this)) return;
+  if (TrackCell(*this, PrevCol, PrevRow, Col, Row, CellChanged)) CrushIfAny(*this, Row, Col);
+}
+
+// --- TNemec_7 ------------------------------------------------------------
+
+TNemec_7::TNemec_7(TSpriteEngine* engine, float x, float y, float tx, float ty) : TSentSprite(engine) {
+  SetName("nemec_7");
+  Speed = kSpecialSpeed;
+  CellChanged = false;
+  PrevCol = PrevRow = 0;
+  SetX(x);
+  SetY(y);
+  MoveTo(tx, ty);
+  ApplyPicture(*this, "nemec_7", kSpecialAnimSpeed, true, false);
+  SetUpSoldier(*this, Shadow);
+}
+
+void TNemec_7::Dead() {
+  if (!IsDead) SoldierLeaves(Row, Col, Shadow);
+  TSentSprite::Dead();
+}
+
+void TNemec_7::Move(float delta) {
+  if (!SoldierMoveStart(*this, Shadow, delta)) return;
+  if (BreaksThrough(*this)) return;
+  // The flame reaches the mushroom as the burn's last frame begins; it may
+  // have gone meanwhile, and then the soldier just walks on.
+  if (LastFrameBegun(*this, "nemec_7_ogon")) {
+    TGrib* target = TargetMushroom.Get();
+    if (target != nullptr && !target->IsDead) target->Kill(1);
+    TargetMushroom.Reset();
+    ApplyPicture(*this, "nemec_7", kSpecialAnimSpeed, true, true);
+    MoveTo(X, kWalkEndY);
+  }
+  if (!TrackCell(*this, PrevCol, PrevRow, Col, Row, CellChanged)) return;
+  if (FieldOf().FieldGrid.At(Row + 1, Col).MushroomsHere <= 0) return;
+  TGrib* below = nullptr;
+  ScanTagged<TGrib>(*Engine, tags::kGrib, [&](TGrib& g) {
+    if (g.IsDead || g.Col != Col || g.Row != Row + 1) return false;
+    below = &g;
+    return true;
+  });
+  if (below == nullptr) return;
+  TargetMushroom = below;
+  MoveTo(X, Y);  // stands still while it burns
+  ApplyPicture(*this, "nemec_7_ogon", kSpecialAnimSpeed, false, true);
+}
+
+}  // namespace zx

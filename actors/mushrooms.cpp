@@ -1,0 +1,145 @@
+#include "actors/mushrooms.h"
+
+#include <cmath>
+
+#include "actors/actor_common.h"
+#include "actors/bonuses.h"
+#include "actors/scenery.h"
+#include "gameplay/gproc.h"
+
+namespace zx {
+
+namespace {
+
+constexpr int kMushroomZ = 16;
+constexpr float kGrowthAnimSpeed = 0.05f;
+constexpr float kBlastRadius = 100;
+constexpr int kPopPoints = 2;
+constexpr int kBlastSoldierPoints = 100;
+constexpr int kBlastMushroomPoints = 5;
+constexpr int kBlastPoints = 40;
+
+float DistanceWithDy(const TSprite& a, const TSprite& b, float dy) {
+  const float dx = a.X - b.X;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+}  // namespace
+
+TGrib::TGrib(TSpriteEngine* engine, int kind, float x, float y, int col, int row) : TAnimatedSprite(engine) {
+  SetName("grib");
+  PlayOf().PlaySound("grib_effect");
+  BaseX = x;
+  BaseY = y;
+  Col = col;
+  Row = row;
+  X = x;
+  Y = y - 10;
+  Kind = kind;
+  FieldOf().FieldGrid.At(row, col).MushroomsHere += 1;
+  const char* image = MushroomImage(kind);
+  SetImageName(image);
+  AnimPos = 0;
+  Growth = 1;
+  Lifetime = kind < kMushroomPrize ? 700 : 600;
+  SetZ(kMushroomZ);
+  if (kind < kMushroomExploding) {
+    SetAnim(image, 0, 1, kGrowthAnimSpeed, false, false, true, 0);
+  } else {
+    SetAnim(image, 0, PatternCount(), kGrowthAnimSpeed, true, false, true, 0);
+  }
+  CentreOnPicture(*this);
+  ScaleX = ScaleY = kind == kMushroomPrize ? 0.62f : 0.78f;
+  CollideRadius = 15;
+  engine->Spawn<TDust>(kDustPuff, BaseX, BaseY, Z() - 1);
+}
+
+void TGrib::Move(float delta) {
+  TAnimatedSprite::Move(delta);
+  if (!PlayOf().Playing()) {
+    DoAnimate = false;
+    return;
+  }
+  DoAnimate = true;  // holds a finished growth animation on its last frame
+  // Drawn in front of whatever stands behind it on the field.
+  ScanSprites(*Engine, [this](TSprite& s) {
+    if (s.Is(tags::kGrib)) {
+      const TGrib& g = static_cast<const TGrib&>(s);
+      if (DistanceBetween(*this, g) < static_cast<float>(CollideRadius + g.CollideRadius) && g.BaseY < BaseY)
+        SetZ(g.Z() + 1);
+    } else if (s.Is(tags::kTree)) {
+      const TTree& t = static_cast<const TTree&>(s);
+      const float radii = static_cast<float>(CollideRadius + t.CollideRadius);
+      if (t.Kind < 5) {
+        if (DistanceWithDy(t, *this, t.Y - Y + 15) < radii && t.Y + 18 < Y) SetZ(t.Z() + 1);
+      } else if (DistanceWithDy(t, *this, t.Y - Y - 5) < radii + 10 && t.Y - 5 < Y) {
+        SetZ(t.Z() + 1);
+      }
+    }
+    return false;
+  });
+  if (Kind == kMushroomExploding || Kind == kMushroomPrize) {
+    --Lifetime;
+    if (Lifetime < 0) Kill(kDustPuff);
+  }
+}
+
+void TGrib::Kill(int dustKind) {
+  if (!IsDead) {
+    FieldOf().FieldGrid.At(Row, Col).MushroomsHere = 0;
+    Engine->Spawn<TDust>(dustKind, X, Y, Z() + 1);
+  }
+  TAnimatedSprite::Dead();
+}
+
+void TGrib::Grow() {
+  if (IsDead) return;
+  ++Growth;
+  AnimPos = static_cast<float>(Growth);
+  if (Growth < PatternCount()) {
+    SetAnim(ImageName(), 0, Growth, kGrowthAnimSpeed, false, false, true, 0);
+    // SetAnim rewinds a position past the new range; just past the end, the
+    // next step settles on the new last frame, Growth - 1, at once.
+    AnimPos = static_cast<float>(Growth);
+    return;
+  }
+  // Fully grown: it pops.
+  if (PlayOf().Random(10) == 0) Engine->Spawn<TPriz>(X, Y);
+  if (!IsDead) Engine->Spawn<TText>(X + 15, Y, kPopPoints);
+  Kill(kDustPuff);
+}
+
+void TGrib::Explode() {
+  if (IsDead) return;
+  ScanSprites(*Engine, [this](TSprite& s) {
+    if (IsSoldierTag(s.NameTag()) && DistanceBetween(*this, s) < kBlastRadius) {
+      if (!s.IsDead) Engine->Spawn<TText>(s.X, s.Y, kBlastSoldierPoints);
+      s.Dead();
+    }
+    return false;
+  });
+  ScanTagged<TGrib>(*Engine, tags::kGrib, [this](TGrib& g) {
+    if (&g != this && DistanceBetween(*this, g) < kBlastRadius) {
+      if (!g.IsDead) Engine->Spawn<TText>(g.X, g.Y, kBlastMushroomPoints);
+      g.Kill(kDustPuff);
+    }
+    return false;
+  });
+  if (!IsDead) Engine->Spawn<TText>(X, Y, kBlastPoints);
+  Kill(kDustExplosion);
+}
+
+int ClearMushrooms(TSpriteEngine& engine, int limit) {
+  int cleared = 0;
+  const int n = engine.SpriteCount();
+  for (int i = 1; i < n && cleared < limit; ++i) {
+    TSprite* s = engine.SpriteAt(i);
+    if (s == nullptr || !s->Is(tags::kGrib) || s->IsDead) continue;
+    static_cast<TGrib*>(s)->Kill(kDustPuff);
+    PlayOf().PlaySound("grib_effect");
+    ++cleared;
+  }
+  return cleared;
+}
+
+}  // namespace zx
