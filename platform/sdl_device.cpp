@@ -211,9 +211,12 @@ void SdlDevice::DrawCommand(const DrawCmd& c) {
   const int pw = c.image->patternWidth, ph = c.image->patternHeight;
   SDL_SetTextureBlendMode(tex, BlendFor(c.fx));
   bool uniform = c.colors[0] == c.colors[1] && c.colors[0] == c.colors[2] && c.colors[0] == c.colors[3];
+  // An opaque copy ignores the vertex alpha, as blending is off for it.
+  const bool copy = c.fx == kFxCopy;
   if (uniform && c.op != DrawCmd::kQuad) {
     // Axis-aligned (or rotated about the centre) with one colour: the fast path.
     SDL_Color col = ToSdl(c.colors[0]);
+    if (copy) col.a = 255;
     SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(tex, col.a);
     SDL_Rect src{sx, sy, pw, ph};
@@ -244,6 +247,7 @@ void SdlDevice::DrawCommand(const DrawCmd& c) {
   for (int i = 0; i < 4; ++i) {
     v[i].position = SDL_FPoint{c.pts[i].x, c.pts[i].y};
     v[i].color = ToSdl(c.colors[i]);
+    if (copy) v[i].color.a = 255;
     v[i].tex_coord = SDL_FPoint{us[i], vs[i]};
   }
   const int idx[6] = {0, 1, 2, 0, 2, 3};
