@@ -22,10 +22,7 @@ void TSprite::SetImageName(const std::string& s) {
 
 void TSprite::SetZ(int z) {
   z_ = z;
-  if (Engine) {
-    Engine->Unlink(this);
-    Engine->Insert(this);
-  }
+  if (Engine) Engine->Resort(this);
 }
 
 const TImage* TSprite::Image() const {
@@ -270,6 +267,13 @@ void TSpriteEngine::Insert(TSprite* s) {
   auto it = std::lower_bound(sprites_.begin(), sprites_.end(), s->z_,
                              [](const TSprite* a, int z) { return a->z_ < z; });
   sprites_.insert(it, s);
+}
+
+void TSpriteEngine::Resort(TSprite* s) {
+  // Only the list order changes: a dead sprite stays queued for freeing.
+  auto it = std::find(sprites_.begin(), sprites_.end(), s);
+  if (it != sprites_.end()) sprites_.erase(it);
+  Insert(s);
 }
 
 void TSpriteEngine::Unlink(TSprite* s) {

@@ -186,6 +186,7 @@ class TSpriteEngine {
  private:
   friend class TSprite;
   void Insert(TSprite* s);
+  void Resort(TSprite* s);
   void Unlink(TSprite* s);
   void QueueDead(TSprite* s) { dead_.push_back(s); }
   std::vector<TSprite*> sprites_;  // ordered by Z ascending

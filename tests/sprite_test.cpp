@@ -75,6 +75,21 @@ TEST(SpriteEngine, DeadSpritesStayUntilRemoveDeadFreesThemLastQueuedFirst) {
   g_log = nullptr;
 }
 
+TEST(SpriteEngine, ReSortingADeadSpriteKeepsItQueuedForFreeing) {
+  std::vector<std::string> log;
+  g_log = &log;
+  TSpriteEngine e(nullptr, nullptr);
+  Probe* a = e.Spawn<Probe>("a", 5);
+  e.Spawn<Probe>("b", 3);
+  a->Dead();
+  a->SetZ(1);  // a shadow keeps following its owner's Z after both died
+  EXPECT_EQ(e.DeadCount(), 1);
+  e.RemoveDead();
+  EXPECT_EQ(log, (std::vector<std::string>{"free a"}));
+  EXPECT_EQ(e.SpriteCount(), 1);
+  g_log = nullptr;
+}
+
 class Spawner : public TSprite {
  public:
   explicit Spawner(TSpriteEngine* e) : TSprite(e) {}
