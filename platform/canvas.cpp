@@ -13,17 +13,23 @@ void RectCorners(DrawCmd& c, float x0, float y0, float x1, float y1) {
   c.pts[3] = {x0, y1};
 }
 Argb WithAlpha(int alpha) { return MakeArgb(std::clamp(alpha, 0, 255), 255, 255, 255); }
-}  // namespace
 
-void TCanvas::DrawImage(const TImage* img, int pattern, float x, float y, int fx) {
-  if (!img) return;
+// The fields every image command shares.
+DrawCmd ImageCmd(DrawCmd::Op op, const TImage* img, int pattern, float x, float y, int fx) {
   DrawCmd c;
-  c.op = DrawCmd::kImage;
+  c.op = op;
   c.image = img;
   c.pattern = img->ClampPattern(pattern);
   c.x = x;
   c.y = y;
   c.fx = fx;
+  return c;
+}
+}  // namespace
+
+void TCanvas::DrawImage(const TImage* img, int pattern, float x, float y, int fx) {
+  if (!img) return;
+  DrawCmd c = ImageCmd(DrawCmd::kImage, img, pattern, x, y, fx);
   RectCorners(c, x, y, x + img->VisibleWidth(), y + img->VisibleHeight());
   Submit(std::move(c));
 }
@@ -31,13 +37,7 @@ void TCanvas::DrawImage(const TImage* img, int pattern, float x, float y, int fx
 void TCanvas::DrawImageAlpha(const TImage* img, int pattern, float x, float y, int a1, int a2, int a3, int a4,
                              int fx) {
   if (!img) return;
-  DrawCmd c;
-  c.op = DrawCmd::kImageAlpha;
-  c.image = img;
-  c.pattern = img->ClampPattern(pattern);
-  c.x = x;
-  c.y = y;
-  c.fx = fx;
+  DrawCmd c = ImageCmd(DrawCmd::kImageAlpha, img, pattern, x, y, fx);
   c.colors[0] = WithAlpha(a1);
   c.colors[1] = WithAlpha(a2);
   c.colors[2] = WithAlpha(a3);
@@ -48,14 +48,8 @@ void TCanvas::DrawImageAlpha(const TImage* img, int pattern, float x, float y, i
 
 void TCanvas::DrawImageScaled(const TImage* img, int pattern, float x, float y, float scale, int fx) {
   if (!img) return;
-  DrawCmd c;
-  c.op = DrawCmd::kScaled;
-  c.image = img;
-  c.pattern = img->ClampPattern(pattern);
-  c.x = x;
-  c.y = y;
+  DrawCmd c = ImageCmd(DrawCmd::kScaled, img, pattern, x, y, fx);
   c.scaleX = c.scaleY = scale;
-  c.fx = fx;
   RectCorners(c, x, y, x + img->VisibleWidth() * scale, y + img->VisibleHeight() * scale);
   Submit(std::move(c));
 }
@@ -63,14 +57,8 @@ void TCanvas::DrawImageScaled(const TImage* img, int pattern, float x, float y, 
 void TCanvas::DrawImageScaledAlpha(const TImage* img, int pattern, float x, float y, float scale, int alpha,
                                    int fx) {
   if (!img) return;
-  DrawCmd c;
-  c.op = DrawCmd::kScaledAlpha;
-  c.image = img;
-  c.pattern = img->ClampPattern(pattern);
-  c.x = x;
-  c.y = y;
+  DrawCmd c = ImageCmd(DrawCmd::kScaledAlpha, img, pattern, x, y, fx);
   c.scaleX = c.scaleY = scale;
-  c.fx = fx;
   for (auto& col : c.colors) col = WithAlpha(alpha);
   RectCorners(c, x, y, x + img->VisibleWidth() * scale, y + img->VisibleHeight() * scale);
   Submit(std::move(c));
@@ -79,13 +67,7 @@ void TCanvas::DrawImageScaledAlpha(const TImage* img, int pattern, float x, floa
 void TCanvas::DrawImageStretched(const TImage* img, int pattern, const RectF& r, Argb c1, Argb c2, Argb c3,
                                  Argb c4, int fx) {
   if (!img) return;
-  DrawCmd c;
-  c.op = DrawCmd::kStretched;
-  c.image = img;
-  c.pattern = img->ClampPattern(pattern);
-  c.x = r.left;
-  c.y = r.top;
-  c.fx = fx;
+  DrawCmd c = ImageCmd(DrawCmd::kStretched, img, pattern, r.left, r.top, fx);
   c.colors[0] = c1;
   c.colors[1] = c2;
   c.colors[2] = c3;
@@ -97,17 +79,11 @@ void TCanvas::DrawImageStretched(const TImage* img, int pattern, const RectF& r,
 void TCanvas::DrawEx(const TImage* img, int pattern, float x, float y, float scaleX, float scaleY,
                      bool doCenter, bool mirrorX, bool mirrorY, const Argb colors[4], int fx) {
   if (!img) return;
-  DrawCmd c;
-  c.op = DrawCmd::kEx;
-  c.image = img;
-  c.pattern = img->ClampPattern(pattern);
-  c.x = x;
-  c.y = y;
+  DrawCmd c = ImageCmd(DrawCmd::kEx, img, pattern, x, y, fx);
   c.scaleX = scaleX;
   c.scaleY = scaleY;
   c.mirrorX = mirrorX;
   c.mirrorY = mirrorY;
-  c.fx = fx;
   for (int i = 0; i < 4; ++i) c.colors[i] = colors[i];
   float w = img->VisibleWidth(), h = img->VisibleHeight();
   float sw = w * scaleX, sh = h * scaleY;
@@ -120,18 +96,12 @@ void TCanvas::DrawEx(const TImage* img, int pattern, float x, float y, float sca
 void TCanvas::DrawRotated(const TImage* img, int pattern, float cx, float cy, float angle, float scaleX,
                           float scaleY, bool mirrorX, bool mirrorY, Argb color, int fx) {
   if (!img) return;
-  DrawCmd c;
-  c.op = DrawCmd::kRotated;
-  c.image = img;
-  c.pattern = img->ClampPattern(pattern);
-  c.x = cx;
-  c.y = cy;
+  DrawCmd c = ImageCmd(DrawCmd::kRotated, img, pattern, cx, cy, fx);
   c.scaleX = scaleX;
   c.scaleY = scaleY;
   c.angle = angle;
   c.mirrorX = mirrorX;
   c.mirrorY = mirrorY;
-  c.fx = fx;
   for (auto& col : c.colors) col = color;
   float hw = img->VisibleWidth() * scaleX / 2, hh = img->VisibleHeight() * scaleY / 2;
   float cs = std::cos(angle), sn = std::sin(angle);
@@ -143,15 +113,9 @@ void TCanvas::DrawRotated(const TImage* img, int pattern, float cx, float cy, fl
 void TCanvas::DrawQuad(const TImage* img, int pattern, const PointF pts[4], const Argb colors[4], bool mirrorX,
                        bool mirrorY, int fx) {
   if (!img) return;
-  DrawCmd c;
-  c.op = DrawCmd::kQuad;
-  c.image = img;
-  c.pattern = img->ClampPattern(pattern);
-  c.x = pts[0].x;
-  c.y = pts[0].y;
+  DrawCmd c = ImageCmd(DrawCmd::kQuad, img, pattern, pts[0].x, pts[0].y, fx);
   c.mirrorX = mirrorX;
   c.mirrorY = mirrorY;
-  c.fx = fx;
   for (int i = 0; i < 4; ++i) {
     c.pts[i] = pts[i];
     c.colors[i] = colors[i];
