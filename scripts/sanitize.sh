@@ -2,8 +2,9 @@
 # Builds the soak program (and the data it plays on) with the address and
 # undefined-behaviour checks into build-asan/ (or $ZARVEX_ASAN_DIR), then lets
 # the built-in player soak every difficulty, as many at once as there are
-# cores. The first report of either check ends that run and fails the script;
-# leaks are reported when a run ends. Build output goes to stderr.
+# cores. A report of either check ends that run (leaks are reported when it
+# ends); a report, or a fault the soak finds on the field, fails the script.
+# Build output goes to stderr; each run's log is printed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
