@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gameplay/level_settings.h"
+#include "persistence/text_code.h"
 
 namespace zx {
 
@@ -65,13 +66,6 @@ struct Session {
   // Takes each control key out of the free-key set it belongs to.
   void RemoveControlKeysFromAllowed();
 };
-
-// The 32 letters of the text code, positions 1..32. Everything that encodes
-// or decodes (configuration file, score, score server) shares this order.
-extern const char kCodeAlphabet[33];
-
-std::string EncodeText(const std::string& text);
-std::string DecodeText(const std::string& code);
 
 // The default high-score rows: place n, the default name, 1100 - 100n.
 void ResetHighScores(Session& s);
