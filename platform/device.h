@@ -50,6 +50,8 @@ class IDevice {
   virtual void ShowSystemCursor(bool show) = 0;
   virtual std::string ClipboardText() = 0;  // Windows-1251
   virtual void ShowError(const std::string& title, const std::string& text) = 0;
+  // A modal notice with the information icon and an OK button.
+  virtual void ShowInfo(const std::string& title, const std::string& text) = 0;
 
   // The last presented frame as PNG.
   virtual bool SaveScreenshot(const std::string& path) = 0;
@@ -84,6 +86,7 @@ class NullDevice final : public IDevice {
   void ShowSystemCursor(bool) override {}
   std::string ClipboardText() override { return clipboard; }
   void ShowError(const std::string& title, const std::string& text) override;
+  void ShowInfo(const std::string& title, const std::string& text) override;
   bool SaveScreenshot(const std::string&) override { return false; }
 
   int Presented() const { return presented_; }
@@ -92,6 +95,7 @@ class NullDevice final : public IDevice {
   const std::vector<DrawCmd>& LastFrame() const { return lastFrame_; }
   std::string clipboard;
   std::vector<std::string> errors;
+  std::vector<std::string> notices;  // texts of ShowInfo
 
  private:
   RecordingCanvas canvas_;

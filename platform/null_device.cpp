@@ -54,4 +54,9 @@ void NullDevice::ShowError(const std::string& title, const std::string& text) {
   std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
 }
 
+void NullDevice::ShowInfo(const std::string& title, const std::string& text) {
+  notices.push_back(text);
+  std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+}
+
 }  // namespace zx

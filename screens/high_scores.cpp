@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "persistence/score_client.h"
 #include "platform/gui.h"
 #include "screens/framework.h"
 #include "shell/game.h"
@@ -64,10 +65,10 @@ void OnClear() {
   ChooseAndSlideOut(2, kPanel);
 }
 
+// The table shown, which need not be the last game's difficulty.
 void OnViewOnline() {
-  // The online tables open through the score-server client; until it is
-  // wired in, the button only answers with its click.
   PlayCheck();
+  if (const Session* s = Screens().session) OpenOnlineTable(s->HighScoreView);
 }
 
 void OnClearYes() {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "gameplay/gproc.h"
+#include "persistence/score_client.h"
 #include "screens/stage_flow_detail.h"
 #include "shell/game.h"
 
@@ -51,7 +52,7 @@ StageFlowBackend GameStageFlowBackend(Game& game) {
   b.setWindowTimer = [&game](bool on) { game.timer1Enabled = on; };
   b.noteStageComplete = [&game] { ++game.stagesCompleted; };
   b.noteGameOver = [&game] { ++game.gamesOver; };
-  // No score-server client in this build: "yes" keeps the score locally.
+  b.submitScore = [&game] { SubmitScore(game); };
   b.newGameLives = game.Options().lives;
   return b;
 }

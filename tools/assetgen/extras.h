@@ -23,6 +23,9 @@ std::string StageTable();
 // wdata/config.ini with its pictures, and website.url, under outDir.
 void WriteShareFiles(const std::string& outDir);
 
+// Data/score-server.txt and zarvex-scored.key, under outDir.
+void WriteScoreServerFiles(const std::string& outDir);
+
 // Data/gfx.fgg: every panel and control of the menus and play screens.
 void WriteGuiLayout(const std::string& path);
 

@@ -1,6 +1,6 @@
 // assetgen OUTDIR --font-bold TTF --font-round TTF
-// Writes the game folder's data: Data/*.fgg, Data/setting.txt, Sounds/*,
-// wdata/*, website.url and contact-sheet.png. Same input, same bytes.
+// Writes the game folder's data: Data/*.fgg, Data/setting.txt, Data/score-server.txt, Sounds/*,
+// wdata/*, website.url, zarvex-scored.key and contact-sheet.png. Same input, same bytes.
 #include <zip.h>
 
 #include <algorithm>
@@ -209,6 +209,7 @@ int main(int argc, char** argv) {
     ag::WriteMusic((out / "Sounds").string());
 
     ag::WriteShareFiles(out.string());
+    ag::WriteScoreServerFiles(out.string());
     ag::WriteContactSheet(sheet, (out / "contact-sheet.png").string());
     return 0;
   } catch (const std::exception& e) {
