@@ -5,6 +5,7 @@
 
 #include "actors/help_sprites.h"
 #include "gameplay/gproc.h"
+#include "persistence/share_screen.h"
 #include "platform/gui.h"
 #include "screens/framework.h"
 #include "shell/game.h"
@@ -110,16 +111,17 @@ void AskToClose() {
   if (G().FormCloseQuery()) G().RequestQuit();
 }
 
-// The share page is shown only by the module that draws it; without it there
+// The page is drawn only when start-up found a valid one; without it there
 // is no page, and quitting closes at once.
 bool SharePageShown() { return static_cast<bool>(G().Layers().drawShareScreen); }
 
 void EnterShareScreen() {
   Screens().states->Store(gsShareScreen);
-  G().timer1Enabled = true;
+  // A fresh period, so the countdown's first tenth is a whole tenth.
+  G().StartTimer1();
   Screens().SetCursorVisible(true);
   if (!SharePageShown()) {
-    G().shareCountdown = 0;
+    if (TShareScreen* page = G().Share()) page->Countdown = 0;
     AskToClose();
   }
 }

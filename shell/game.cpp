@@ -10,6 +10,7 @@
 #include "gameplay/level_settings.h"
 #include "gameplay/play_module.h"
 #include "persistence/config.h"
+#include "persistence/share_screen.h"
 #include "screens/screens.h"
 #include "platform/gui_loader.h"
 #include "shell/menu_sprites.h"
@@ -169,6 +170,11 @@ bool Game::FormCreate(int& exitCode) {
   particles_->LoadEffects(archive_);
   particles_->LoadEffects(archive2_);
   cursor_ = engine_->Spawn<TCursor>();
+  share_ = std::make_unique<TShareScreen>();
+  share_->LoadShareScreen(*device_, fonts_);
+  // Without a valid page there is nothing to draw, and quitting closes at once.
+  if (share_->Valid)
+    layers_.drawShareScreen = [this] { share_->DrawShareScreen(Canvas(), input_.pointerX, input_.pointerY); };
   Randomize();
   if (!LoadLevelSettings()) return false;
   play_ = std::make_unique<PlayModule>(*this);
@@ -235,7 +241,7 @@ void Game::InstallDefaultStates() {
           SetCursorVisible(true);
           break;
         case gsShareScreen:
-          timer1Enabled = true;
+          StartTimer1();
           SetCursorVisible(true);
           break;
         case gsMainMenu:
@@ -444,7 +450,7 @@ bool Game::FormCloseQuery() {
       states_.EnterState(gsExitToMenuPrompt);
       return false;
     case CloseAction::kAllowIfCountdownDone:
-      if (shareCountdown != 0) return false;
+      if (share_ && share_->Countdown > 0) return false;
       FormClose();
       return true;
     case CloseAction::kRefuse:
@@ -456,7 +462,11 @@ bool Game::FormCloseQuery() {
 bool Game::SaveSettings() {
   std::string err;
   if (SaveConfig(kConfigFile, session_, !device_->Windowed(), device_->Canvas().Antialias(), &err)) return true;
-  std::fprintf(stderr, "zarvex: the settings could not be saved: %s\n", err.c_str());
+  // A folder that cannot be written stays so: say it once, not at every save.
+  if (!saveFailureReported_)
+    std::fprintf(stderr, "zarvex: the settings could not be saved: %s (later failures are not reported)\n",
+                 err.c_str());
+  saveFailureReported_ = true;
   return false;
 }
 
@@ -468,6 +478,42 @@ void Game::FormClose() {
 
 void Game::FormKeyUp(int vk) {
   if (vk >= 0 && vk < 256) session_.KeyReleased[static_cast<size_t>(vk)] = true;
+}
+
+void Game::FormMouseUp(int /*button*/, int x, int y) {
+  if (states_.Current() != gsShareScreen || !share_) return;
+  share_->ClickShareScreen(x, y, *opener_, [this] {
+    if (FormCloseQuery()) RequestQuit();
+  });
+}
+
+void Game::Timer1Timer() {
+  if (states_.Current() == gsShareScreen && share_) share_->Timer1Timer();
+}
+
+void Game::StartTimer1() {
+  timer1Enabled = true;
+  timer1Armed_ = true;
+  timer1Last_ = clock_->Millis();
+}
+
+void Game::PumpTimer1() {
+  if (!timer1Enabled) {
+    timer1Armed_ = false;
+    return;
+  }
+  const uint32_t now = clock_->Millis();
+  if (!timer1Armed_) {
+    // Enabled by a plain flag since the last pass: the period starts now.
+    timer1Armed_ = true;
+    timer1Last_ = now;
+    return;
+  }
+  const uint32_t elapsed = now - timer1Last_;
+  if (elapsed < 100) return;
+  // Like a window timer, one firing however late; the period keeps its phase.
+  timer1Last_ += elapsed - elapsed % 100;
+  Timer1Timer();
 }
 
 void Game::WindowLeft() {
@@ -495,11 +541,15 @@ bool Game::Step() {
   // The built-in player's hand, before the key edges and the GUI read the input.
   if (play_) play_->BeforeTick(input_);
   for (int vk : input_.keyUps) FormKeyUp(vk);
+  for (const PointerClick& c : input_.clicks)
+    if (!c.down) FormMouseUp(c.button, c.x, c.y);
+  if (quit_) return false;
   // The menus take the window's own mouse and keys through the GUI.
   if (timerEnabled) gui_.HandleInput(input_);
   for (const Screenshot& s : opt_.screenshots)
     if (s.tick == tick_) device_->SaveScreenshot(s.path);
 
+  PumpTimer1();
   auto t0 = std::chrono::steady_clock::now();
   if (timerEnabled) TimerTimer();
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -568,6 +618,7 @@ void Game::FormDestroy() {
   // Sprites are freed while the play part they may look at is still bound.
   if (engine_) engine_->Clear();
   play_.reset();
+  share_.reset();
   particles_.reset();
   engine_.reset();
   images_.Clear();

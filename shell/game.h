@@ -28,6 +28,7 @@ namespace zx {
 
 class PlayModule;
 class TCursor;
+class TShareScreen;
 class TMenuSprite;
 
 // Drawing layers that belong to later subsystems. Each is empty until the
@@ -84,6 +85,13 @@ class Game {
   bool FormCloseQuery();
   void FormClose();
   void FormKeyUp(int vk);
+  // A mouse button released over the window; only the share screen reacts.
+  void FormMouseUp(int button, int x, int y);
+  // The 100 ms window timer's event; counts the share screen down in its state.
+  void Timer1Timer();
+  // Enables the 100 ms timer with a fresh period, so its first firing is a
+  // whole 100 ms away (the share screen's first tenth).
+  void StartTimer1();
   // The window was minimised or hidden.
   void WindowLeft();
 
@@ -111,6 +119,8 @@ class Game {
   TCursor* Cursor() const;
   // The play part; null before start-up has made it and after shutdown.
   PlayModule* Play() const { return play_.get(); }
+  // The page shown on quitting; null before start-up has read it.
+  TShareScreen* Share() const { return share_.get(); }
   float FrameStep() const { return frameStep_; }
 
   void PlaySound(const std::string& name) { sound_.PlaySound(name, session_.EffectsVolume); }
@@ -126,7 +136,6 @@ class Game {
 
   bool timerEnabled = false;   // the frame timer
   bool timer1Enabled = false;  // the 100 ms window timer
-  int shareCountdown = 0;      // seconds left on the share screen's exit button
   int gamesOver = 0, stagesCompleted = 0;
   TMenuSprite* menuSprite = nullptr;  // exists only in the logo state
 
@@ -137,6 +146,9 @@ class Game {
   void InstallDefaultStates();
   void InstallLogoState();
   void WriteStatus();
+  // Fires Timer1Timer once a whole 100 ms of the game's clock has passed
+  // since the last firing while the timer is enabled.
+  void PumpTimer1();
 
   HarnessOptions opt_;
   std::unique_ptr<IDevice> device_;
@@ -160,6 +172,9 @@ class Game {
   RenderLayers layers_;
   GuiRoot gui_;
   std::unique_ptr<PlayModule> play_;  // uses the members above; FormDestroy ends it first
+  std::unique_ptr<TShareScreen> share_;  // holds device textures: freed before the device
+  bool timer1Armed_ = false;
+  uint32_t timer1Last_ = 0;  // clock of the last firing, or of the enabling
   float frameStep_ = 0.001f;
 
   std::vector<ScriptEvent> script_;
@@ -168,6 +183,8 @@ class Game {
   bool quit_ = false, created_ = false, destroyed_ = false;
   int exitCode_ = 0;
   double tickMsSum_ = 0, tickMsMax_ = 0;
+  // Set by the first failed save; later failures are not repeated on stderr.
+  bool saveFailureReported_ = false;
 };
 
 // The running game. Valid between the Game's construction and destruction.
