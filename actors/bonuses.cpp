@@ -151,24 +151,24 @@ void TPriz::Move(float delta) {
     }
   }
   if (IsDead) return;
-  ScanSprites(*Engine, [&](TSprite& s) {
-    if (s.IsDead || DistanceBetween(*this, s) >= static_cast<float>(s.CollideRadius + 10)) return false;
-    if (s.Is(tags::kBullet)) {
-      Engine->Spawn<TDust>(kDustHit, s.X, s.Y, 100);
-      NewArc();
-      ++Hits;
-      if (Hits == HitsToBlow) BlowUp();
-      s.Dead();
-      return true;
-    }
-    if (s.Is(tags::kRoket)) {
-      Engine->Spawn<TDust>(kDustHit, s.X, s.Y, 100);
-      BlowUp();
-      s.Dead();
-      return true;
-    }
-    return false;
-  });
+  // The first shot in list order within reach; nothing changes before it is found.
+  const auto reached = [&](TSprite& s) {
+    return !s.IsDead && !(DistanceBetween(*this, s) >= static_cast<float>(s.CollideRadius + 10));
+  };
+  TSprite* shot = FirstTagged(*Engine, tags::kRoket, reached, FirstTagged(*Engine, tags::kBullet, reached));
+  if (shot == nullptr) return;
+  TSprite& s = *shot;
+  if (s.Is(tags::kBullet)) {
+    Engine->Spawn<TDust>(kDustHit, s.X, s.Y, 100);
+    NewArc();
+    ++Hits;
+    if (Hits == HitsToBlow) BlowUp();
+    s.Dead();
+    return;
+  }
+  Engine->Spawn<TDust>(kDustHit, s.X, s.Y, 100);
+  BlowUp();
+  s.Dead();
 }
 
 void TPriz::BlowUp() {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "actors/actor_common.h"
 #include "actors/enemies.h"
@@ -27,10 +28,13 @@ struct WalkPictures {
   std::string front, left, right;
 };
 
-WalkPictures FootPictures(int variant) {
-  const std::string base = variant == 2 ? "nemec_2" : "nemec_1";
-  return {base, base + "_left", base + "_right"};
+const WalkPictures& FootPictures(int variant) {
+  static const WalkPictures kFirst{"nemec_1", "nemec_1_left", "nemec_1_right"};
+  static const WalkPictures kSecond{"nemec_2", "nemec_2_left", "nemec_2_right"};
+  return variant == 2 ? kSecond : kFirst;
 }
+
+const WalkPictures kParatrooperPictures{"nemec_5", "nemec_5_left", "nemec_5_right"};
 
 // The picture of the current walk; every test that holds applies its
 // picture, so a short sideways walk ends up facing front.
@@ -85,14 +89,15 @@ void SnakeStep(TSprite& soldier, int& row, int& col, bool& goRight, int& blocked
 
 void AttackMushroomNear(TSprite& soldier) {
   const int line = PlayOf().Random(2);  // 0: along its row, 1: along its column
-  TGrib* target = nullptr;
-  ScanTagged<TGrib>(*soldier.Engine, tags::kGrib, [&](TGrib& g) {
-    if (g.IsDead || DistanceBetween(soldier, g) >= kAttackReach) return false;
+  // The first live mushroom in list order in reach; mushrooms stay where they
+  // were planted, so only those near are looked at.
+  thread_local std::vector<TSprite*> near;
+  FixedNear(*soldier.Engine, soldier.X, soldier.Y, kAttackReach, near);
+  TGrib* target = static_cast<TGrib*>(FirstListed(*soldier.Engine, near, [&](TSprite& g) {
+    if (!g.Is(tags::kGrib) || g.IsDead || DistanceBetween(soldier, g) >= kAttackReach) return false;
     const float off = line == 0 ? std::abs(g.Y - soldier.Y) : std::abs(g.X - soldier.X);
-    if (off >= kAttackLine) return false;
-    target = &g;
-    return true;
-  });
+    return !(off >= kAttackLine);
+  }));
   if (target != nullptr) target->Kill(1);
 }
 
@@ -193,7 +198,7 @@ void TNemec_5::Move(float delta) {
   // Paratroopers keep their pace whatever the bonuses.
   if (Arrived) GridArrival(*this, Row, Col, GoRight, BlockedCount);
   SortAgainstMushrooms(*this);
-  FaceWalk(*this, {"nemec_5", "nemec_5_left", "nemec_5_right"});
+  FaceWalk(*this, kParatrooperPictures);
   BreaksThrough(*this);
 }
 

@@ -3,6 +3,7 @@
 // breakthrough and the draw order against mushrooms.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "actors/actor_common.h"
 #include "actors/enemies.h"
@@ -125,9 +126,17 @@ void ApplyPicture(TAnimatedSprite& s, const std::string& picture, float speed, b
 }
 
 void SortAgainstMushrooms(TSprite& soldier) {
-  ScanTagged<TGrib>(*soldier.Engine, tags::kGrib, [&](TGrib& g) {
-    if (DistanceBetween(soldier, g) < static_cast<float>(g.CollideRadius + kSoldierRadius)) {
+  // Only mushrooms near it can move it; they stay where they were planted.
+  thread_local std::vector<TSprite*> near;
+  FixedNear(*soldier.Engine, soldier.X, soldier.Y, static_cast<float>(kSoldierRadius), near);
+  const auto touches = [&](const TSprite& g) {
+    return g.Is(tags::kGrib) &&
+           DistanceBetween(soldier, g) < static_cast<float>(g.CollideRadius + kSoldierRadius);
+  };
+  ScanMovingSelf(*soldier.Engine, soldier, near, touches, [&](TSprite& s) {
+    if (touches(s)) {
       // In front of a mushroom it has walked past, behind one still ahead.
+      const TGrib& g = static_cast<const TGrib&>(s);
       soldier.SetZ(soldier.Y - 15 > g.BaseY ? g.Z() + 1 : g.Z() - 1);
     }
     return false;

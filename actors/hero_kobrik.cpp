@@ -147,12 +147,10 @@ void TKobrik::PlayDeath() {
 }
 
 void TKobrik::TakeBonus() {
-  TPriz* found = nullptr;
-  ScanTagged<TPriz>(*Engine, tags::kBonus, [&](TPriz& b) {
-    if (b.IsDead || DistanceTo(b, X, Y + 10) >= static_cast<float>(b.CollideRadius + 15)) return false;
-    found = &b;
-    return true;
-  });
+  // The first bonus in list order within reach.
+  TPriz* found = static_cast<TPriz*>(FirstTagged(*Engine, tags::kBonus, [&](TSprite& b) {
+    return !b.IsDead && !(DistanceTo(b, X, Y + 10) >= static_cast<float>(b.CollideRadius + 15));
+  }));
   if (found == nullptr) return;
   found->Dead();
   if (Kind == kKobrikShooter) {

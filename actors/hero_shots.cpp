@@ -2,6 +2,7 @@
 // soldier kind and then the mushrooms, once per tick, and the first hit
 // ends it; mushrooms are the shields of the field.
 #include <cmath>
+#include <vector>
 
 #include "actors/actor_common.h"
 #include "actors/bonuses.h"
@@ -26,13 +27,16 @@ bool Touches(const TSprite& shot, const TSprite& target, int slack) {
 // The first target of `tag` the shot touches, or null; dead targets only
 // count when `skipDead` is false.
 TSprite* FirstHit(TSprite& shot, Tag tag, bool skipDead, int slack = 0) {
-  TSprite* hit = nullptr;
-  ScanSprites(*shot.Engine, [&](TSprite& s) {
-    if (!s.Is(tag) || (skipDead && s.IsDead) || !Touches(shot, s, slack)) return false;
-    hit = &s;
-    return true;
-  });
-  return hit;
+  const auto touched = [&](TSprite& s) {
+    return s.Is(tag) && !(skipDead && s.IsDead) && Touches(shot, s, slack);
+  };
+  if (tag == tags::kGrib) {
+    // Mushrooms stay where they were planted; only those near can be touched.
+    thread_local std::vector<TSprite*> near;
+    FixedNear(*shot.Engine, shot.X, shot.Y, static_cast<float>(shot.CollideRadius - slack), near);
+    return FirstListed(*shot.Engine, near, touched);
+  }
+  return FirstTagged(*shot.Engine, tag, touched);
 }
 
 // A killed grid walker leaves a mushroom of a random kind in its cell. A

@@ -1,6 +1,7 @@
 #include "actors/mushrooms.h"
 
 #include <cmath>
+#include <vector>
 
 #include "actors/actor_common.h"
 #include "actors/bonuses.h"
@@ -22,6 +23,20 @@ constexpr int kBlastPoints = 40;
 float DistanceWithDy(const TSprite& a, const TSprite& b, float dy) {
   const float dx = a.X - b.X;
   return std::sqrt(dx * dx + dy * dy);
+}
+
+// Whether mushroom `m` is drawn in front of `s`, a nearer mushroom or a
+// tree standing behind it; depends on places only, never on Z.
+bool StandsInFrontOf(const TGrib& m, const TSprite& s) {
+  if (s.Is(tags::kGrib)) {
+    const TGrib& g = static_cast<const TGrib&>(s);
+    return DistanceBetween(m, g) < static_cast<float>(m.CollideRadius + g.CollideRadius) && g.BaseY < m.BaseY;
+  }
+  if (!s.Is(tags::kTree)) return false;
+  const TTree& t = static_cast<const TTree&>(s);
+  const float radii = static_cast<float>(m.CollideRadius + t.CollideRadius);
+  if (t.Kind < 5) return DistanceWithDy(t, m, t.Y - m.Y + 15) < radii && t.Y + 18 < m.Y;
+  return DistanceWithDy(t, m, t.Y - m.Y - 5) < radii + 10 && t.Y - 5 < m.Y;
 }
 
 }  // namespace
@@ -52,6 +67,8 @@ TGrib::TGrib(TSpriteEngine* engine, int kind, float x, float y, int col, int row
   ScaleX = ScaleY = kind == kMushroomPrize ? 0.62f : 0.78f;
   CollideRadius = 15;
   engine->Spawn<TDust>(kDustPuff, BaseX, BaseY, Z() - 1);
+  // A mushroom stays where it was planted: the engine finds it by place.
+  engine->AddFixed(this);
 }
 
 void TGrib::Move(float delta) {
@@ -61,23 +78,18 @@ void TGrib::Move(float delta) {
     return;
   }
   DoAnimate = true;  // holds a finished growth animation on its last frame
-  // Drawn in front of whatever stands behind it on the field.
-  ScanSprites(*Engine, [this](TSprite& s) {
-    if (s.Is(tags::kGrib)) {
-      const TGrib& g = static_cast<const TGrib&>(s);
-      if (DistanceBetween(*this, g) < static_cast<float>(CollideRadius + g.CollideRadius) && g.BaseY < BaseY)
-        SetZ(g.Z() + 1);
-    } else if (s.Is(tags::kTree)) {
-      const TTree& t = static_cast<const TTree&>(s);
-      const float radii = static_cast<float>(CollideRadius + t.CollideRadius);
-      if (t.Kind < 5) {
-        if (DistanceWithDy(t, *this, t.Y - Y + 15) < radii && t.Y + 18 < Y) SetZ(t.Z() + 1);
-      } else if (DistanceWithDy(t, *this, t.Y - Y - 5) < radii + 10 && t.Y - 5 < Y) {
-        SetZ(t.Z() + 1);
-      }
-    }
-    return false;
-  });
+  // Drawn in front of whatever stands behind it on the field. Only nearby
+  // mushrooms and the trees can move it, so only they are visited.
+  thread_local std::vector<TSprite*> near;
+  FixedNear(*Engine, X, Y, static_cast<float>(CollideRadius), near);
+  const std::vector<TSprite*>& trees = Engine->Tagged(tags::kTree);
+  near.insert(near.end(), trees.begin(), trees.end());
+  ScanMovingSelf(
+      *Engine, *this, near, [this](const TSprite& s) { return StandsInFrontOf(*this, s); },
+      [this](TSprite& s) {
+        if (StandsInFrontOf(*this, s)) SetZ(s.Z() + 1);
+        return false;
+      });
   if (Kind == kMushroomExploding || Kind == kMushroomPrize) {
     --Lifetime;
     if (Lifetime < 0) Kill(kDustPuff);

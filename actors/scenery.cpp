@@ -37,16 +37,15 @@ void DrawScore(const TText& t) {
 }  // namespace
 
 bool StopShotAt(TSpriteEngine& engine, float hx, float hy, float reach) {
-  bool stopped = false;
-  ScanSprites(engine, [&](TSprite& s) {
-    if (!(s.Is(tags::kBullet) || s.Is(tags::kRoket)) || s.IsDead) return false;
-    if (DistanceTo(s, hx, hy) >= static_cast<float>(s.CollideRadius) + reach) return false;
-    engine.Spawn<TDust>(kDustHit, s.X, s.Y, kStoppedShotDustZ);
-    s.Dead();
-    stopped = true;
-    return true;
-  });
-  return stopped;
+  // The first shot in list order within reach; nothing changes before it is found.
+  const auto reached = [&](TSprite& s) {
+    return !s.IsDead && !(DistanceTo(s, hx, hy) >= static_cast<float>(s.CollideRadius) + reach);
+  };
+  TSprite* shot = FirstTagged(engine, tags::kRoket, reached, FirstTagged(engine, tags::kBullet, reached));
+  if (shot == nullptr) return false;
+  engine.Spawn<TDust>(kDustHit, shot->X, shot->Y, kStoppedShotDustZ);
+  shot->Dead();
+  return true;
 }
 
 // --- TRedut ---------------------------------------------------------------

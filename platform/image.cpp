@@ -1,6 +1,7 @@
 #include "platform/image.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/device.h"
 
@@ -17,10 +18,16 @@ void TImage::PatternOrigin(int pattern, int& x, int& y) const {
   y = (p / cols) * patternHeight;
 }
 
+uint64_t ImageList::NextGeneration() {
+  static std::atomic<uint64_t> next{0};
+  return ++next;
+}
+
 ImageList::~ImageList() { Clear(); }
 
 TImage* ImageList::Add(std::unique_ptr<TImage> image) {
   TImage* raw = image.get();
+  generation_ = NextGeneration();
   images_.push_back(std::move(image));
   byName_.emplace(raw->name, raw);  // the first image of a name wins, like a scan in load order
   return raw;
@@ -39,6 +46,7 @@ TImage* ImageList::ImageAt(int index) const {
 void ImageList::Clear() {
   if (device_)
     for (auto& i : images_) device_->ReleaseImage(*i);
+  generation_ = NextGeneration();
   images_.clear();
   byName_.clear();
 }

@@ -2,6 +2,7 @@
 // from the data archives, and the lists the game finds them in by name.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -37,7 +38,7 @@ class IDevice;
 // Images in load order; the game picks some by position (the particle image).
 class ImageList {
  public:
-  explicit ImageList(IDevice* device = nullptr) : device_(device) {}
+  explicit ImageList(IDevice* device = nullptr) : device_(device), generation_(NextGeneration()) {}
   ~ImageList();
   ImageList(const ImageList&) = delete;
   ImageList& operator=(const ImageList&) = delete;
@@ -48,9 +49,14 @@ class ImageList {
   TImage* ImageAt(int index) const;
   int Count() const { return static_cast<int>(images_.size()); }
   void Clear();
+  // Changes whenever FindImage may answer differently (Add, Clear); never
+  // the same for two lists, so a list at a reused address differs too.
+  uint64_t Generation() const { return generation_; }
 
  private:
+  static uint64_t NextGeneration();
   IDevice* device_;
+  uint64_t generation_;
   std::vector<std::unique_ptr<TImage>> images_;
   std::unordered_map<std::string, TImage*> byName_;
 };

@@ -56,6 +56,7 @@ class SdlDevice final : public IDevice {
   void ShowSystemCursor(bool show) override;
   std::string ClipboardText() override;
   void ShowError(const std::string& title, const std::string& text) override;
+  void ShowInfo(const std::string& title, const std::string& text) override;
   bool SaveScreenshot(const std::string& path) override;
 
   SDL_Renderer* Renderer() const { return renderer_; }
@@ -80,6 +81,7 @@ class SdlDevice final : public IDevice {
     uint64_t lastUse;
   };
   std::unordered_map<std::string, TextEntry> textCache_;
+  std::vector<DrawCmd> flushing_;  // the frame being drawn; its storage is reused
   uint64_t frame_ = 0;
 };
 
@@ -178,10 +180,11 @@ bool SdlDevice::RenderFrame(uint32_t clearColor, bool clear, const std::function
 }
 
 void SdlDevice::Flush() {
-  // Commands may queue more text textures; iterate by index over a stable copy.
-  std::vector<DrawCmd> cmds;
-  cmds.swap(canvas_->queue);
-  for (const DrawCmd& c : cmds) DrawCommand(c);
+  // Commands may queue more text textures; iterate over the queue taken
+  // out. Swapping with the last frame's emptied one keeps both allocations.
+  flushing_.swap(canvas_->queue);
+  for (const DrawCmd& c : flushing_) DrawCommand(c);
+  flushing_.clear();
 }
 
 void SdlDevice::DrawCommand(const DrawCmd& c) {
@@ -459,6 +462,11 @@ std::string SdlDevice::ClipboardText() {
 void SdlDevice::ShowError(const std::string& title, const std::string& text) {
   std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
   if (!headless_) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), window_);
+}
+
+void SdlDevice::ShowInfo(const std::string& title, const std::string& text) {
+  std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+  if (!headless_) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), window_);
 }
 
 }  // namespace

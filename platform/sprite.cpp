@@ -13,27 +13,49 @@ TSprite::~TSprite() {
   if (Engine) Engine->Unlink(this);
 }
 
-void TSprite::SetName(const std::string& s) { name_ = Tag::Of(s); }
+void TSprite::SetName(const std::string& s) {
+  const Tag tag = Tag::Of(s);
+  if (Engine && tag != name_) Engine->Retag(this, name_, tag);
+  name_ = tag;
+}
 
 void TSprite::SetImageName(const std::string& s) {
+  if (imageValid_ && s == imageName_) {
+    // A new lookup would ask the same question: only ask again if the list
+    // or the name's form has changed by the time the image is needed.
+    imageRecheck_ = true;
+    return;
+  }
   imageName_ = s;
   imageValid_ = false;
 }
 
 void TSprite::SetZ(int z) {
-  z_ = z;
-  if (Engine) Engine->Resort(this);
+  if (Engine) {
+    Engine->Resort(this, z);
+  } else {
+    z_ = z;
+  }
 }
 
 const TImage* TSprite::Image() const {
   if (!Engine || !Engine->Images) return nullptr;
-  if (!imageValid_ || (!PlainImageName && imageNumberSeen_ != ImageNumber) ||
-      imagesSerialSeen_ != Engine->ImagesSerial()) {
-    image_ = Engine->Images->FindImage(PlainImageName ? imageName_ : imageName_ + std::to_string(ImageNumber));
+  const ImageList* images = Engine->Images;
+  bool stale = !imageValid_ || (!PlainImageName && imageNumberSeen_ != ImageNumber) ||
+               imagesSerialSeen_ != Engine->ImagesSerial();
+  if (!stale && imageRecheck_)
+    stale = images != imagesSeen_ || images->Generation() != imagesGenerationSeen_ ||
+            PlainImageName != plainSeen_;
+  if (stale) {
+    image_ = images->FindImage(PlainImageName ? imageName_ : imageName_ + std::to_string(ImageNumber));
     imageValid_ = true;
     imageNumberSeen_ = ImageNumber;
     imagesSerialSeen_ = Engine->ImagesSerial();
+    imagesSeen_ = images;
+    imagesGenerationSeen_ = images->Generation();
+    plainSeen_ = PlainImageName;
   }
+  imageRecheck_ = false;
   return image_;
 }
 
@@ -263,23 +285,123 @@ void TAnimatedSprite::Move(float delta) {
 
 TSpriteEngine::~TSpriteEngine() { Clear(); }
 
-void TSpriteEngine::Insert(TSprite* s) {
-  auto it = std::lower_bound(sprites_.begin(), sprites_.end(), s->z_,
-                             [](const TSprite* a, int z) { return a->z_ < z; });
-  sprites_.insert(it, s);
+int TSpriteEngine::IndexOf(const TSprite* s) const {
+  if (s == nullptr) return -1;
+  // Most lookups are of a sprite that has not moved since the last one.
+  const size_t hint = s->indexHint_;
+  if (hint < sprites_.size() && sprites_[hint] == s) return static_cast<int>(hint);
+  const auto it = std::lower_bound(keys_.begin(), keys_.end(), KeyOf(s));
+  const size_t at = static_cast<size_t>(it - keys_.begin());
+  if (at >= sprites_.size() || sprites_[at] != s) return -1;
+  s->indexHint_ = at;
+  return static_cast<int>(at);
 }
 
-void TSpriteEngine::Resort(TSprite* s) {
-  // Only the list order changes: a dead sprite stays queued for freeing.
-  auto it = std::find(sprites_.begin(), sprites_.end(), s);
-  if (it != sprites_.end()) sprites_.erase(it);
-  Insert(s);
+const std::vector<TSprite*>& TSpriteEngine::Tagged(Tag tag) const {
+  static const std::vector<TSprite*> kNone;
+  const size_t id = static_cast<size_t>(tag.Id());
+  return id > 0 && id < tagged_.size() ? tagged_[id] : kNone;
+}
+
+void TSpriteEngine::Retag(TSprite* s, Tag from, Tag to) {
+  if (s->tagSlot_ >= 0 && from.Id() > 0) {
+    std::vector<TSprite*>& members = tagged_[static_cast<size_t>(from.Id())];
+    TSprite* last = members.back();
+    members[static_cast<size_t>(s->tagSlot_)] = last;
+    last->tagSlot_ = s->tagSlot_;
+    members.pop_back();
+    s->tagSlot_ = -1;
+  }
+  if (to.Id() > 0) {
+    const size_t id = static_cast<size_t>(to.Id());
+    if (tagged_.size() <= id) tagged_.resize(id + 1);
+    s->tagSlot_ = static_cast<int>(tagged_[id].size());
+    tagged_[id].push_back(s);
+  }
+}
+
+int TSpriteEngine::FixedBucketOf(float v, int count) {
+  const float cell = (v - static_cast<float>(kFixedOrigin)) / static_cast<float>(kFixedCell);
+  if (!(cell >= 0)) return 0;  // below the grid, or not a number
+  if (cell >= static_cast<float>(count - 1)) return count - 1;
+  return static_cast<int>(cell);
+}
+
+void TSpriteEngine::AddFixed(TSprite* s) {
+  if (s->fixedBucket_ >= 0 || IndexOf(s) < 0) return;
+  const int bucket = std::isfinite(s->X) && std::isfinite(s->Y)
+                         ? FixedRow(s->Y) * kFixedCols + FixedColumn(s->X)
+                         : static_cast<int>(kFixedAnywhere);
+  std::vector<TSprite*>& members = fixed_[static_cast<size_t>(bucket)];
+  s->fixedBucket_ = bucket;
+  s->fixedSlot_ = static_cast<int>(members.size());
+  members.push_back(s);
+  ++fixedCount_;
+  fixedMaxRadius_ = std::max(fixedMaxRadius_, s->CollideRadius);
+}
+
+void TSpriteEngine::RemoveFixed(TSprite* s) {
+  if (s->fixedBucket_ < 0) return;
+  std::vector<TSprite*>& members = fixed_[static_cast<size_t>(s->fixedBucket_)];
+  TSprite* last = members.back();
+  members[static_cast<size_t>(s->fixedSlot_)] = last;
+  last->fixedSlot_ = s->fixedSlot_;
+  members.pop_back();
+  s->fixedBucket_ = s->fixedSlot_ = -1;
+  if (--fixedCount_ == 0) fixedMaxRadius_ = 0;
+}
+
+void TSpriteEngine::Insert(TSprite* s) {
+  // In front of every other sprite of its Z: the newest has the lowest rank.
+  s->rank_ = nextRank_--;
+  const auto it = std::lower_bound(keys_.begin(), keys_.end(), KeyOf(s));
+  const auto at = it - keys_.begin();
+  keys_.insert(it, KeyOf(s));
+  sprites_.insert(sprites_.begin() + at, s);
+}
+
+void TSpriteEngine::Resort(TSprite* s, int z) {
+  // As if taken out and inserted again with Z z. Only the list order
+  // changes: a dead sprite stays queued for freeing.
+  const int at = IndexOf(s);
+  s->z_ = z;
+  if (at < 0) {
+    Insert(s);
+    return;
+  }
+  s->rank_ = nextRank_--;
+  const ListKey key = KeyOf(s);
+  const size_t here = static_cast<size_t>(at);
+  if ((here == 0 || keys_[here - 1].z < z) && (here + 1 == keys_.size() || keys_[here + 1].z >= z)) {
+    keys_[here] = key;  // already in front of every other sprite of that Z
+    return;
+  }
+  // Its place in the list without it: the keys before `at` and those
+  // after it are both still sorted.
+  const auto kb = keys_.begin(), kp = kb + at;
+  const int to = static_cast<int>(std::lower_bound(kb, kp, key) - kb) +
+                 static_cast<int>(std::lower_bound(kp + 1, keys_.end(), key) - (kp + 1));
+  const auto sb = sprites_.begin();
+  if (to < at) {
+    std::rotate(kb + to, kp, kp + 1);
+    std::rotate(sb + to, sb + at, sb + at + 1);
+  } else if (to > at) {
+    std::rotate(kp, kp + 1, kb + to + 1);
+    std::rotate(sb + at, sb + at + 1, sb + to + 1);
+  }
+  keys_[static_cast<size_t>(to)] = key;
+  s->indexHint_ = static_cast<size_t>(to);
 }
 
 void TSpriteEngine::Unlink(TSprite* s) {
-  auto it = std::find(sprites_.begin(), sprites_.end(), s);
-  if (it != sprites_.end()) sprites_.erase(it);
-  if (!clearing_) {
+  const int at = IndexOf(s);
+  if (at >= 0) {
+    sprites_.erase(sprites_.begin() + at);
+    keys_.erase(keys_.begin() + at);
+    Retag(s, s->name_, Tag());
+    RemoveFixed(s);
+  }
+  if (!clearing_ && s->queuedDead_) {
     auto d = std::find(dead_.begin(), dead_.end(), s);
     if (d != dead_.end()) dead_.erase(d);
   }
@@ -287,7 +409,11 @@ void TSpriteEngine::Unlink(TSprite* s) {
 
 void TSpriteEngine::MoveAll(float delta) {
   const int n = SpriteCount();
-  for (int i = 0; i < n && i < SpriteCount(); ++i) sprites_[static_cast<size_t>(i)]->Move(delta);
+  for (int i = 0; i < n && i < SpriteCount(); ++i) {
+    TSprite* s = sprites_[static_cast<size_t>(i)];
+    s->indexHint_ = static_cast<size_t>(i);
+    s->Move(delta);
+  }
 }
 
 void TSpriteEngine::DrawAll() {
@@ -311,6 +437,7 @@ void TSpriteEngine::RemoveDead() {
   while (!dead_.empty()) {
     TSprite* s = dead_.back();
     dead_.pop_back();
+    s->queuedDead_ = false;
     delete s;  // the destructor unlinks it from the list
   }
 }

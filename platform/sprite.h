@@ -4,6 +4,9 @@
 // sprite as gone instead of dangling.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -99,12 +102,27 @@ class TSprite {
   Tag name_;
   std::string imageName_;
   int z_ = 0;
+  // The list is ordered by Z and, among equal Z, newest insertion first;
+  // rank_ falls with every insertion, so (z_, rank_) ascending is the list
+  // order and the engine finds a sprite by binary search.
+  uint64_t rank_ = 0;
+  mutable size_t indexHint_ = 0;  // where IndexOf last found it
+  int tagSlot_ = -1;              // place in the engine's members of name_
+  int fixedBucket_ = -1;          // bucket in the engine's fixed grid, or -1
+  int fixedSlot_ = -1;
+  bool queuedDead_ = false;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   // Image lookup cache, refreshed when the name or number changes.
   mutable const TImage* image_ = nullptr;
   mutable bool imageValid_ = false;
   mutable int imageNumberSeen_ = 0;
   mutable int imagesSerialSeen_ = -1;
+  // A SetImageName of the same name keeps the cache but has it checked
+  // against the list and the name's form before it is used again.
+  mutable bool imageRecheck_ = false;
+  mutable bool plainSeen_ = true;
+  mutable const ImageList* imagesSeen_ = nullptr;
+  mutable uint64_t imagesGenerationSeen_ = 0;
 };
 
 class TAnimatedSprite : public TSprite {
@@ -183,14 +201,76 @@ class TSpriteEngine {
   void ImagesChanged() { ++imagesSerial_; }
   int ImagesSerial() const { return imagesSerial_; }
 
+  // Position of a listed sprite in the list (what SpriteAt(i) returns it
+  // for), or -1. Logarithmic, so scans can be answered without walking.
+  int IndexOf(const TSprite* s) const;
+  // The listed sprites whose Name is `tag`, in no particular order.
+  const std::vector<TSprite*>& Tagged(Tag tag) const;
+
+  // Sprites that keep X, Y and CollideRadius from registration until they
+  // are freed (planted mushrooms) can be found by place: AddFixed registers
+  // a listed sprite, and ForFixedNear calls visit(sprite) for every one
+  // that may lie within reach + its CollideRadius of (x, y) - a superset,
+  // in no particular order. The visit must not register or free sprites.
+  void AddFixed(TSprite* s);
+  template <class F>
+  void ForFixedNear(float x, float y, float reach, F&& visit) const {
+    if (fixedCount_ == 0) return;
+    for (TSprite* s : fixed_[kFixedAnywhere]) visit(*s);
+    const float r = std::max(reach, 0.0f) + static_cast<float>(fixedMaxRadius_) + kFixedSlack;
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(r)) {
+      // Distances from such a place compare in odd ways: everything is near.
+      for (size_t b = 0; b < kFixedAnywhere; ++b)
+        for (TSprite* s : fixed_[b]) visit(*s);
+      return;
+    }
+    const int c0 = FixedColumn(x - r), c1 = FixedColumn(x + r);
+    const int r0 = FixedRow(y - r), r1 = FixedRow(y + r);
+    for (int row = r0; row <= r1; ++row)
+      for (int col = c0; col <= c1; ++col)
+        for (TSprite* s : fixed_[static_cast<size_t>(row * kFixedCols + col)]) visit(*s);
+  }
+
  private:
   friend class TSprite;
+  // Fixed grid: 32-pixel buckets over the field and a margin around it;
+  // positions beyond it fall into the edge buckets, which keeps every query
+  // a superset.
+  static constexpr int kFixedCell = 32;
+  static constexpr int kFixedOrigin = -128;
+  static constexpr int kFixedCols = 34;
+  static constexpr int kFixedRows = 26;
+  static constexpr float kFixedSlack = 2;  // float rounding of the callers' distances
+  // Sprites at a place that is not a finite number are near everything.
+  static constexpr size_t kFixedAnywhere = kFixedCols * kFixedRows;
+  static int FixedBucketOf(float v, int count);
+  static int FixedColumn(float x) { return FixedBucketOf(x, kFixedCols); }
+  static int FixedRow(float y) { return FixedBucketOf(y, kFixedRows); }
+  void RemoveFixed(TSprite* s);
+
   void Insert(TSprite* s);
-  void Resort(TSprite* s);
+  void Resort(TSprite* s, int z);
   void Unlink(TSprite* s);
-  void QueueDead(TSprite* s) { dead_.push_back(s); }
-  std::vector<TSprite*> sprites_;  // ordered by Z ascending
+  void Retag(TSprite* s, Tag from, Tag to);
+  void QueueDead(TSprite* s) {
+    s->queuedDead_ = true;
+    dead_.push_back(s);
+  }
+  // The list's order keys, kept beside it so searches stay in one array.
+  struct ListKey {
+    int z;
+    uint64_t rank;
+    bool operator<(const ListKey& o) const { return z < o.z || (z == o.z && rank < o.rank); }
+  };
+  static ListKey KeyOf(const TSprite* s) { return {s->z_, s->rank_}; }
+  std::vector<TSprite*> sprites_;  // ordered by Z ascending, newest first among equals
+  std::vector<ListKey> keys_;      // keys_[i] is sprites_[i]'s
   std::vector<TSprite*> dead_;
+  std::vector<std::vector<TSprite*>> tagged_;  // by tag id; id 0 is not kept
+  std::vector<std::vector<TSprite*>> fixed_ = std::vector<std::vector<TSprite*>>(kFixedAnywhere + 1);
+  int fixedCount_ = 0;
+  int fixedMaxRadius_ = 0;
+  uint64_t nextRank_ = ~uint64_t{0};
   bool clearing_ = false;
   int imagesSerial_ = 0;
 };

@@ -1,0 +1,167 @@
+// The engine's shortcuts (list positions, members by tag, planted sprites
+// by place) and the scans built on them must answer exactly as walking the
+// list would, while the list keeps changing under them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "actors/actor_common.h"
+#include "platform/random.h"
+#include "platform/sprite.h"
+
+namespace zx {
+namespace {
+
+const char* const kNames[] = {"a", "b", "c"};
+
+// A field of sprites at random places and Zs; every third one is planted.
+struct Field {
+  explicit Field(uint32_t seed) : engine(nullptr, nullptr) {
+    rng.Seed(seed);
+    for (int i = 0; i < 60; ++i) Add();
+  }
+  TSprite* Add() {
+    TSprite* s = engine.Spawn<TSprite>();
+    s->SetName(kNames[rng.Random(3)]);
+    s->X = static_cast<float>(rng.Random(900) - 50);
+    s->Y = static_cast<float>(rng.Random(700) - 50);
+    s->CollideRadius = rng.Random(20);
+    s->SetZ(rng.Random(6));
+    if (rng.Random(3) == 0) {
+      engine.AddFixed(s);
+      planted.insert(s);
+    }
+    return s;
+  }
+  // One random change: a new sprite, a new Z, a new name or a freed sprite.
+  void Change() {
+    TSprite* s = engine.SpriteAt(rng.Random(engine.SpriteCount()));
+    switch (rng.Random(4)) {
+      case 0:
+        Add();
+        break;
+      case 1:
+        s->SetZ(rng.Random(6));
+        break;
+      case 2:
+        s->SetName(kNames[rng.Random(3)]);
+        break;
+      default:
+        if (engine.SpriteCount() > 10) {
+          planted.erase(s);
+          delete s;  // what RemoveDead does
+        }
+        break;
+    }
+  }
+  RandomGen rng;
+  TSpriteEngine engine;
+  std::set<const TSprite*> planted;
+};
+
+void ExpectAnswersMatchTheWalk(const TSpriteEngine& e) {
+  size_t tagged = 0;
+  for (const char* n : kNames) tagged += e.Tagged(Tag::Of(n)).size();
+  EXPECT_EQ(tagged, static_cast<size_t>(e.SpriteCount()));
+  for (int i = 0; i < e.SpriteCount(); ++i) {
+    TSprite* s = e.SpriteAt(i);
+    ASSERT_EQ(e.IndexOf(s), i);
+    const std::vector<TSprite*>& members = e.Tagged(s->NameTag());
+    EXPECT_EQ(std::count(members.begin(), members.end(), s), 1) << "listed once under its own tag";
+  }
+}
+
+TEST(SpriteIndex, PositionsAndTagsFollowEveryChange) {
+  Field f(11);
+  for (int step = 0; step < 400; ++step) {
+    f.Change();
+    ExpectAnswersMatchTheWalk(f.engine);
+  }
+}
+
+TEST(SpriteIndex, PlantedSpritesNearAPlaceAreAllFound) {
+  Field f(5);
+  for (int q = 0; q < 200; ++q) {
+    const float x = static_cast<float>(f.rng.Random(1200) - 200),
+                y = static_cast<float>(f.rng.Random(900) - 150);
+    std::vector<TSprite*> near;
+    FixedNear(f.engine, x, y, 25, near);
+    for (int i = 0; i < f.engine.SpriteCount(); ++i) {
+      TSprite* s = f.engine.SpriteAt(i);
+      if (std::hypot(s->X - x, s->Y - y) >= 25 + static_cast<float>(s->CollideRadius)) continue;
+      // Planted sprites within reach are among the answers; others never are.
+      EXPECT_EQ(std::find(near.begin(), near.end(), s) != near.end(), f.planted.count(s) == 1);
+    }
+  }
+}
+
+// A scan whose visit moves the scanning sprite to just behind or in front
+// of what it meets, as the draw-order rules do: the shortcut must meet the
+// same sprites in the same order, leaving the list in the same order.
+struct Scan {
+  std::vector<std::pair<float, float>> met;    // where the sprites met stand
+  std::vector<std::pair<float, float>> order;  // the list after each scan, by place
+};
+
+Scan RunScan(uint32_t seed, bool shortcut) {
+  Field f(seed);
+  Scan out;
+  for (int round = 0; round < 30; ++round) {
+    f.Change();
+    TSprite& self = *f.engine.SpriteAt(f.rng.Random(f.engine.SpriteCount()));
+    const float reach = 60;
+    const auto acts = [&](const TSprite& s) {
+      return &s != &self && s.Is(Tag::Of("a")) && DistanceBetween(self, s) < reach;
+    };
+    const auto visit = [&](TSprite& s) {
+      if (!acts(s)) return false;
+      out.met.emplace_back(s.X, s.Y);
+      self.SetZ(s.Z() + (s.X < self.X ? 1 : -1));
+      return false;
+    };
+    if (shortcut) {
+      std::vector<TSprite*> candidates(f.engine.Tagged(Tag::Of("a")).begin(),
+                                       f.engine.Tagged(Tag::Of("a")).end());
+      ScanMovingSelf(f.engine, self, candidates, acts, visit);
+    } else {
+      ScanSprites(f.engine, visit);
+    }
+    for (int i = 0; i < f.engine.SpriteCount(); ++i)
+      out.order.emplace_back(f.engine.SpriteAt(i)->X, f.engine.SpriteAt(i)->Y);
+    out.order.emplace_back(-1e9f, static_cast<float>(self.Z()));
+  }
+  return out;
+}
+
+TEST(SpriteIndex, ScanMovingItselfMeetsWhatTheWalkMeets) {
+  for (uint32_t seed : {1u, 2u, 3u, 17u, 99u}) {
+    SCOPED_TRACE(seed);
+    const Scan walk = RunScan(seed, false), shortcut = RunScan(seed, true);
+    EXPECT_FALSE(walk.met.empty());
+    EXPECT_EQ(walk.met, shortcut.met);
+    EXPECT_EQ(walk.order, shortcut.order);
+  }
+}
+
+TEST(SpriteIndex, FirstListedIsTheWalksFirstMatch) {
+  Field f(23);
+  for (int step = 0; step < 200; ++step) {
+    f.Change();
+    const float x = static_cast<float>(f.rng.Random(800)), y = static_cast<float>(f.rng.Random(600));
+    const auto match = [&](TSprite& s) { return DistanceTo(s, x, y) < 120; };
+    TSprite* walked = nullptr;
+    ScanTagged<TSprite>(f.engine, Tag::Of("b"), [&](TSprite& s) {
+      if (!match(s)) return false;
+      walked = &s;
+      return true;
+    });
+    EXPECT_EQ(FirstTagged(f.engine, Tag::Of("b"), match), walked);
+  }
+}
+
+}  // namespace
+}  // namespace zx
