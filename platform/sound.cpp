@@ -14,7 +14,11 @@ class SdlSound final : public ISoundSystem {
  public:
   ~SdlSound() override { Close(); }
   bool Init(int rate, int channels) override {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      // The game goes on silent; say why, as when the mixer cannot open.
+      std::fprintf(stderr, "zarvex: no sound: %s\n", SDL_GetError());
+      return false;
+    }
     audioUp_ = true;
     Mix_Init(MIX_INIT_MOD);
     if (Mix_OpenAudio(rate, AUDIO_S16SYS, 2, 1024) != 0) {

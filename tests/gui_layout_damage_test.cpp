@@ -50,7 +50,9 @@ TEST(GeneratedLayoutDamage, ChangedBytesNeverCrash) {
     }
     GuiRoot root;
     std::string e;
-    if (!LoadGuiLayoutBytes(root, bad, e)) EXPECT_FALSE(e.empty());
+    if (!LoadGuiLayoutBytes(root, bad, e)) {
+      EXPECT_FALSE(e.empty());
+    }
   }
 }
 

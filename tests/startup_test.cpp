@@ -76,13 +76,49 @@ TEST(StartUp, StageTableFaultsNameTheFileAndLine) {
 }
 
 TEST(StartUp, DamagedConfigIsSetAsideAndDefaultsUsed) {
-  GameDir dir("badconfig");
-  dir.Write("Config.cfg", "not\r\nreally\r\na config\r\n");
-  auto r = RunGame(dir, "--seed 1 --ticks 600 --status -");
-  ASSERT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_NE(r.output.find("Config.cfg:3"), std::string::npos) << r.output;
-  EXPECT_EQ(StatusField(r.output, "state"), 1);
-  EXPECT_EQ(dir.Read("Config.cfg.bad"), "not\r\nreally\r\na config\r\n");
+  // A file with one profile, so a damaged copy that still loaded would lead to the main menu.
+  std::string good;
+  {
+    GameDir scratch("goodconfig");
+    zx::Session s;
+    s.SetDefaults();
+    s.PlayerCount = 1;
+    s.PlayerNames[0] = "Kolya";
+    ASSERT_TRUE(zx::SaveConfig(scratch.File("Config.cfg"), s, false, true));
+    good = scratch.Read("Config.cfg");
+  }
+  auto firstLines = [&](int n) {
+    size_t cut = 0;
+    for (int i = 0; i < n; ++i) cut = good.find('\n', cut) + 1;
+    return good.substr(0, cut);
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* where;  // what the message names
+  };
+  const Case cases[] = {
+      {"plain text", "not\r\nreally\r\na config\r\n", "Config.cfg:3"},
+      {"an empty file", "", "Config.cfg:3"},
+      {"cut short in the high scores", firstLines(30), "Config.cfg:67"},
+      {"binary junk", std::string("\0\xff\x01\r\n\x7f\0\0\n\xfe", 11), "Config.cfg:3"},
+  };
+  for (const Case& c : cases) {
+    GameDir dir("badconfig");
+    dir.Write("Config.cfg", c.text);
+    auto r = RunGame(dir, "--seed 1 --ticks 600 --status -");
+    ASSERT_EQ(r.exitCode, 0) << c.what << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.where), std::string::npos) << c.what << "\n" << r.output;
+    EXPECT_NE(r.output.find("Config.cfg.bad"), std::string::npos) << c.what << "\n" << r.output;
+    EXPECT_EQ(StatusField(r.output, "ticks"), 600) << c.what << ": the game keeps running";
+    EXPECT_EQ(StatusField(r.output, "state"), 1) << c.what << ": defaults, so the name entry";
+    EXPECT_EQ(dir.Read("Config.cfg.bad"), c.text) << c.what;
+    // The close saved the defaults over it, and they load.
+    zx::Session s;
+    s.SetDefaults();
+    EXPECT_EQ(zx::LoadConfig(dir.File("Config.cfg"), s).status, zx::ConfigLoadResult::kLoaded) << c.what;
+    EXPECT_EQ(s.PlayerCount, 0) << c.what;
+  }
 }
 
 TEST(StartUp, ScreenshotsAreWrittenAndRepeatable) {

@@ -10,13 +10,22 @@
 // list must not run away. A broken check is reported once, with the tick it
 // was first seen, and play goes on so the memory checks of a sanitized build
 // still see the whole run. Start-up refused, the game quitting or leaving
-// play by itself, or a game that stops making progress end the run. Any
-// fault makes the exit status 1.
+// play by itself, or a game that stops making progress end the run. With
+// --min-victories N, fewer than N games won through stage 15 within the
+// budget is a fault too, so the whole campaign is known to have been played.
+// Any fault makes the exit status 1.
+//
+// Memory is printed after the first stage is won and at the end, so a run
+// that keeps growing shows in the log: the peak (VmHWM and getrusage's
+// maxrss) and the resident size at that moment.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -37,6 +46,7 @@ struct SoakOptions {
   int difficulty = 0;
   long ticks = 200000;
   uint32_t seed = 1;
+  int minVictories = 0;
   std::string gameDir = ZARVEX_GAME_DIR;
 };
 
@@ -59,6 +69,8 @@ bool ParseArgs(int argc, char** argv, SoakOptions& o) {
       o.ticks = n;
     } else if (a == "--seed" && isNumber && n >= 0 && n <= 0xFFFFFFFFL) {
       o.seed = static_cast<uint32_t>(n);
+    } else if (a == "--min-victories" && isNumber && n >= 0 && n <= 1000) {
+      o.minVictories = static_cast<int>(n);
     } else if (a == "--game-dir") {
       o.gameDir = v;
     } else {
@@ -127,6 +139,30 @@ class Faults {
   std::map<std::string, Entry> seen_;
 };
 
+// The process's memory in kB as the kernel counts it; -1 for a figure it does not give.
+struct Memory {
+  long peakKb = -1, maxRssKb = -1, nowKb = -1;
+};
+
+Memory MemoryNow() {
+  Memory m;
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) m.peakKb = std::strtol(line.c_str() + 6, nullptr, 10);
+    if (line.rfind("VmRSS:", 0) == 0) m.nowKb = std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  rusage ru{};
+  if (getrusage(RUSAGE_SELF, &ru) == 0) m.maxRssKb = ru.ru_maxrss;
+  return m;
+}
+
+void PrintMemory(const char* when, long ticks) {
+  const Memory m = MemoryNow();
+  std::printf("zarvex_soak: memory %s (tick %ld): peak %ld kB (maxrss %ld kB), resident %ld kB\n", when,
+              ticks, m.peakKb, m.maxRssKb, m.nowKb);
+  std::fflush(stdout);
+}
+
 struct Totals {
   long ticks = 0;
   int games = 0, stagesCompleted = 0, gamesOver = 0, victories = 0;
@@ -190,8 +226,9 @@ class Round {
   }
 
   // Plays until the game is over or `budget` ticks are spent; false when
-  // the run cannot go on.
-  bool Play(long budget) {
+  // the run cannot go on. `onFirstStage`, if set, runs once, after the
+  // first stage of this game is won.
+  bool Play(long budget, const std::function<void(long ticks)>& onFirstStage) {
     int code = 0;
     if (!game_->FormCreate(code)) return Stop("start-up refused with exit code " + std::to_string(code));
     Progress last = ProgressNow();
@@ -206,6 +243,10 @@ class Round {
       }
       if (!InPlayFlow(state)) return Stop("play left for state " + std::to_string(state));
       CheckField();
+      if (onFirstStage && !firstStageSeen_ && game_->stagesCompleted >= 1) {
+        firstStageSeen_ = true;
+        onFirstStage(ticks_);
+      }
       const Progress now = ProgressNow();
       if (!(now == last)) {
         last = now;
@@ -271,6 +312,7 @@ class Round {
   std::unique_ptr<zx::Game> game_;
   long ticks_ = 0;
   bool over_ = false;
+  bool firstStageSeen_ = false;
 };
 
 }  // namespace
@@ -278,7 +320,9 @@ class Round {
 int main(int argc, char** argv) {
   SoakOptions opt;
   if (!ParseArgs(argc, argv, opt)) {
-    std::fprintf(stderr, "usage: zarvex_soak [--difficulty 0-2] [--ticks N] [--seed S] [--game-dir DIR]\n");
+    std::fprintf(stderr,
+                 "usage: zarvex_soak [--difficulty 0-2] [--ticks N] [--seed S] [--min-victories N]"
+                 " [--game-dir DIR]\n");
     return 2;
   }
   ScratchGameDir dir;
@@ -291,16 +335,28 @@ int main(int argc, char** argv) {
   Faults faults;
   Totals totals;
   bool goOn = true;
+  bool stageOneNoted = false;
   for (uint32_t seed = opt.seed; goOn && totals.ticks < opt.ticks; ++seed) {
     Round round(opt, seed, faults);
-    goOn = round.Play(opt.ticks - totals.ticks);
+    const long before = totals.ticks;
+    std::function<void(long)> noteStageOne;
+    if (!stageOneNoted)
+      noteStageOne = [&](long ticks) {
+        stageOneNoted = true;
+        PrintMemory("after stage 1", before + ticks);
+      };
+    goOn = round.Play(opt.ticks - totals.ticks, noteStageOne);
     round.AddTo(totals);
     std::printf("zarvex_soak: game %d, %s\n", totals.games, round.Summary().c_str());
   }
   std::printf(
       "zarvex_soak: difficulty %d: %ld ticks, %d games, %d stages completed, %d games over, %d victories\n",
       opt.difficulty, totals.ticks, totals.games, totals.stagesCompleted, totals.gamesOver, totals.victories);
-  std::fflush(stdout);
+  PrintMemory("at the end", totals.ticks);
+  if (totals.victories < opt.minVictories)
+    faults.Note("fewer games won than --min-victories asks",
+                std::to_string(totals.victories) + " of " + std::to_string(opt.minVictories) + " after " +
+                    std::to_string(totals.ticks) + " ticks");
   faults.Print();
   return faults.Any() ? 1 : 0;
 }
