@@ -138,7 +138,14 @@ class TGuiControl {
   std::vector<std::unique_ptr<TGuiControl>> children_;
 };
 
-// Property value conversions; false when the text does not convert.
+// Largest magnitude of an integer property and of a fill's line width and
+// inset: far beyond any window, yet small enough that the sums and
+// doublings of layout arithmetic (positions carried through 32 levels of
+// nesting included) never overflow an int.
+constexpr int kGuiMaxPropInt = 1000000;
+
+// Property value conversions; false when the text does not convert (or,
+// for integers, lies outside -kGuiMaxPropInt..kGuiMaxPropInt).
 bool GuiPropInt(const GuiProperty& p, int& out);
 bool GuiPropFloat(const GuiProperty& p, float& out);
 bool GuiPropBool(const GuiProperty& p, bool& out);
@@ -146,7 +153,8 @@ bool GuiPropColor(const GuiProperty& p, Argb& out);
 // Font property `name` (kind 4) or its face "<name>.name"; kUnknown when
 // the property is neither.
 GuiPropResult GuiPropFont(const GuiProperty& p, const char* name, GuiFont& font);
-// Fill property `name` (kind 5).
+// Fill property `name` (kind 5); a line width or inset past
+// kGuiMaxPropInt is a bad value.
 GuiPropResult GuiPropFill(const GuiProperty& p, const char* name, GuiFill& fill);
 // Applies an int/float/bool/text property into `field` when the names match.
 GuiPropResult GuiPropSet(const GuiProperty& p, const char* name, int& field);

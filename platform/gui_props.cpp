@@ -1,6 +1,5 @@
 // Layout property conversions and the draw context's look-ups.
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 
 #include "platform/gui_control.h"
@@ -35,7 +34,7 @@ bool GuiPropInt(const GuiProperty& p, int& out) {
   errno = 0;
   char* end = nullptr;
   long v = std::strtol(t.c_str(), &end, 10);
-  if (*end != '\0' || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
+  if (*end != '\0' || errno == ERANGE || v < -kGuiMaxPropInt || v > kGuiMaxPropInt) return false;
   out = static_cast<int>(v);
   return true;
 }
@@ -86,6 +85,8 @@ GuiPropResult GuiPropFont(const GuiProperty& p, const char* name, GuiFont& font)
 GuiPropResult GuiPropFill(const GuiProperty& p, const char* name, GuiFill& fill) {
   if (!GuiNameEquals(p.name, name)) return GuiPropResult::kUnknown;
   if (p.kind != GuiPropKind::kFill) return GuiPropResult::kBadValue;
+  auto inRange = [](int32_t v) { return v >= -kGuiMaxPropInt && v <= kGuiMaxPropInt; };
+  if (!inRange(p.fill.lineWidth) || !inRange(p.fill.inset)) return GuiPropResult::kBadValue;
   fill = p.fill;
   return GuiPropResult::kApplied;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "platform/archive.h"
@@ -19,7 +20,10 @@ std::string Lower(std::string s) {
 bool ParseFloat(const std::string& s, float& out) {
   std::istringstream in(s);
   double v;
-  if (!(in >> v) || !in.eof() || !std::isfinite(v)) return false;
+  // A value finite as a double may still be past the float range, where
+  // it would become infinite and every particle position with it.
+  if (!(in >> v) || !in.eof() || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+    return false;
   out = static_cast<float>(v);
   return true;
 }

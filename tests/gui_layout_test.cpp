@@ -251,6 +251,32 @@ TEST(GuiLayoutLoader, BadValuesAreReportedAndSkipped) {
   EXPECT_EQ(report.warnings.size(), 4u);
 }
 
+TEST(GuiLayoutLoader, SizesFarBeyondAnyWindowAreBadValues) {
+  // Values the layout arithmetic would overflow on (a list box doubles its
+  // border width, a moved panel carries its children): skipped, not applied.
+  GuiFillBlock wide = GuiFillBlock::Solid(0xFFC9B27C, 1970631942);
+  GuiFillBlock inset = GuiFillBlock::Solid(0xFFC9B27C, 2);
+  inset.inset = -kGuiMaxPropInt - 1;
+  GuiNode list("TGuiListBox");
+  list.Set("Left", kGuiMaxPropInt).Set("Top", -kGuiMaxPropInt).Set("Height", 2147483647);
+  list.SetFill("border", wide).SetFill("bkgrnd", inset).Set("ItemHeight", "1000001");
+  GuiLayout layout;
+  layout.controls.push_back(list);
+  GuiRoot gui;
+  std::string error;
+  GuiLoadReport report;
+  ASSERT_TRUE(LoadGuiLayoutBytes(gui, SerializeLayout(layout), error, &report)) << error;
+  auto* box = static_cast<TGuiListBox*>(gui.Top().ChildAt(0));
+  EXPECT_EQ(box->Left(), kGuiMaxPropInt) << "the limit itself is a value";
+  EXPECT_EQ(box->Top(), -kGuiMaxPropInt);
+  EXPECT_EQ(box->Height(), TGuiListBox().Height());
+  EXPECT_EQ(box->Border.lineWidth, TGuiListBox().Border.lineWidth);
+  EXPECT_EQ(box->Background.inset, TGuiListBox().Background.inset);
+  EXPECT_EQ(box->ItemHeight, TGuiListBox().ItemHeight);
+  EXPECT_EQ(report.warnings.size(), 4u);
+  EXPECT_GE(box->VisibleRows(), 1);
+}
+
 void ExpectRejected(const std::vector<uint8_t>& bytes, const std::string& what) {
   GuiLayout out;
   std::string error;

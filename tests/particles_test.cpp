@@ -21,7 +21,9 @@ TEST(Pss, ParsesTheTemplate) {
 
 TEST(Pss, RejectsBadLinesWithTheirNumber) {
   for (const char* bad : {"rate\n", "life 0 1\n", "life 2 1\n", "color0 FFF\n", "blend over\n", "wobble 3\n",
-                          "size -1 2\n", "rate nan\n", "burst 999999\n"}) {
+                          "size -1 2\n", "rate nan\n", "burst 999999\n",
+                          // finite as a double, infinite as a float
+                          "speed 1 377777777777777777777777777777777777777\n", "gravity -1e39 0\n"}) {
     ParticleTemplate t;
     std::string err;
     EXPECT_FALSE(ParsePss(std::string("# x\n") + bad, t, err)) << bad;
