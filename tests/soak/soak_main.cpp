@@ -156,10 +156,38 @@ Memory MemoryNow() {
   return m;
 }
 
+#ifdef __SANITIZE_ADDRESS__
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+// Under the address checks the process also holds freed blocks in the
+// checker's quarantine, which fills up over a long run whatever the game
+// does; the bytes the game itself holds are counted apart, peak and now.
+struct HeapWatch {
+  long peakKb = -1;
+  void Sample() {
+#ifdef __SANITIZE_ADDRESS__
+    const long kb = static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+    if (kb > peakKb) peakKb = kb;
+#endif
+  }
+  static long NowKb() {
+#ifdef __SANITIZE_ADDRESS__
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    return -1;
+#endif
+  }
+};
+HeapWatch gHeap;
+
 void PrintMemory(const char* when, long ticks) {
   const Memory m = MemoryNow();
-  std::printf("zarvex_soak: memory %s (tick %ld): peak %ld kB (maxrss %ld kB), resident %ld kB\n", when,
-              ticks, m.peakKb, m.maxRssKb, m.nowKb);
+  std::printf("zarvex_soak: memory %s (tick %ld): peak %ld kB (maxrss %ld kB), resident %ld kB", when, ticks,
+              m.peakKb, m.maxRssKb, m.nowKb);
+  if (gHeap.peakKb >= 0)
+    std::printf("; the game's own heap: peak %ld kB, now %ld kB", gHeap.peakKb, HeapWatch::NowKb());
+  std::printf("\n");
   std::fflush(stdout);
 }
 
@@ -235,6 +263,7 @@ class Round {
     long lastChange = 0;
     while (ticks_ < budget) {
       if (!game_->Step()) return Stop("the game quit by itself");
+      gHeap.Sample();
       ++ticks_;
       const uint8_t state = game_->States().Current();
       if (state == zx::gsYourScore) {
