@@ -227,8 +227,13 @@ void SdlDevice::DrawCommand(const DrawCmd& c) {
     if (c.op == DrawCmd::kRotated) {
       float w = pw * c.scaleX, h = ph * c.scaleY;
       SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
-      SDL_RenderCopyExF(renderer_, tex, &src, &dst, c.angle * 180.0 / M_PI, nullptr,
-                        static_cast<SDL_RendererFlip>(flip));
+      // Most rotated sprites stand upright; the software renderer's rotating
+      // path costs several times a plain copy, so only turned ones take it.
+      if (c.angle != 0.0f || flip)
+        SDL_RenderCopyExF(renderer_, tex, &src, &dst, c.angle * 180.0 / M_PI, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+      else
+        SDL_RenderCopyF(renderer_, tex, &src, &dst);
     } else {
       SDL_FRect dst{c.pts[0].x, c.pts[0].y, c.pts[2].x - c.pts[0].x, c.pts[2].y - c.pts[0].y};
       if (flip)
