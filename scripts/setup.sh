@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only those missing), then
-# configures and builds into build/ (or $ZARVEX_BUILD_DIR). Output on stderr.
+# configures and builds into build/ (or $ZARVEX_BUILD_DIR); with --packages-only
+# it stops after the packages. Output on stderr.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,6 +24,9 @@ if ((${#missing[@]})); then
   $SUDO apt-get update -qq >&2
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
 fi
+
+# Other scripts need only the packages.
+[ "${1:-}" = "--packages-only" ] && exit 0
 
 BUILD_DIR="${ZARVEX_BUILD_DIR:-build}"
 JOBS="$(nproc 2>/dev/null || echo 2)"
