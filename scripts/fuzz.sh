@@ -20,18 +20,7 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 
 # clang and its sanitizer and fuzzer runtimes come from Debian, like the rest.
-"$here/scripts/setup.sh" --packages-only
-need=()
-for p in clang libclang-rt-dev; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
-done
-if ((${#need[@]})); then
-  echo "fuzz: installing ${need[*]}" >&2
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -qq >&2
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}" >&2
-fi
+ZARVEX_EXTRA_PACKAGES="clang libclang-rt-dev" "$here/scripts/setup.sh" --packages-only
 
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVEX_FUZZ=ON >/dev/null
 build_list=(gamedata gui_layout_seeds)

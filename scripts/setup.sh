@@ -13,6 +13,10 @@ PACKAGES=(
   fonts-play fonts-comfortaa xdg-utils
 )
 
+# Other scripts add what only they need (the fuzzing script: clang).
+read -r -a extra <<<"${ZARVEX_EXTRA_PACKAGES:-}"
+PACKAGES+=("${extra[@]}")
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
