@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "in_process_game.h"
 #include "persistence/config.h"
 #include "platform/device.h"
 #include "platform/gui.h"
@@ -24,6 +25,7 @@ namespace zx {
 namespace {
 
 using zxtest::GameDir;
+using zxtest::InProcessGame;
 
 void WriteProfile(const GameDir& dir, const std::string& name) {
   Session s;
@@ -32,81 +34,6 @@ void WriteProfile(const GameDir& dir, const std::string& name) {
   s.PlayerNames[0] = name;
   ASSERT_TRUE(SaveConfig(dir.File("Config.cfg"), s, false, true));
 }
-
-// Runs the game in the folder for as long as it lives, then goes back.
-class InProcessGame {
- public:
-  explicit InProcessGame(const GameDir& dir) : back_(std::filesystem::current_path()) {
-    std::filesystem::current_path(dir.Path());
-    GameConfig cfg;
-    cfg.options.headless = true;
-    cfg.options.seed = 1;
-    cfg.options.uncapped = true;
-    auto device = std::make_unique<NullDevice>();
-    device_ = device.get();
-    cfg.device = std::move(device);
-    game_ = std::make_unique<Game>(std::move(cfg));
-    int code = 0;
-    created_ = game_->FormCreate(code);
-  }
-  ~InProcessGame() {
-    game_.reset();
-    std::filesystem::current_path(back_);
-  }
-  bool Created() const { return created_; }
-  Game& G() { return *game_; }
-  uint8_t State() { return game_->States().Current(); }
-
-  // Steps until the state is `state`; false after `limit` ticks or the end.
-  bool StepUntil(uint8_t state, int limit) {
-    for (int i = 0; i < limit && State() != state; ++i)
-      if (!game_->Step()) return false;
-    return State() == state;
-  }
-  void Steps(int n) {
-    for (int i = 0; i < n; ++i) game_->Step();
-  }
-  // Presses and releases the left button on the middle of a shown control.
-  bool Click(const std::string& name) {
-    TGuiControl* c = game_->Gui().FindControl(name);
-    if (!c || !c->Showing()) return false;
-    const int x = c->Left() + c->Width() / 2, y = c->Top() + c->Height() / 2;
-    game_->Gui().MouseButton(x, y, 0, true);
-    game_->Gui().MouseButton(x, y, 0, false);
-    return true;
-  }
-  void ReleaseKey(int vk) { game_->FormKeyUp(vk); }
-
-  // The texts and picture names of the last presented frame.
-  std::vector<std::string> FrameTexts() const {
-    std::vector<std::string> out;
-    for (const DrawCmd& d : device_->LastFrame())
-      if (d.op == DrawCmd::kText) out.push_back(d.text);
-    return out;
-  }
-  bool FrameHasText(const std::string& text) const {
-    for (const std::string& t : FrameTexts())
-      if (t == text) return true;
-    return false;
-  }
-  bool FrameHasImage(const std::string& name) const {
-    for (const DrawCmd& d : device_->LastFrame())
-      if (d.image && d.image->name == name) return true;
-    return false;
-  }
-  int SpritesNamed(const std::string& name) {
-    int n = 0;
-    for (int i = 0; i < game_->Engine().SpriteCount(); ++i)
-      if (game_->Engine().SpriteAt(i)->Name() == name) ++n;
-    return n;
-  }
-
- private:
-  std::filesystem::path back_;
-  NullDevice* device_ = nullptr;
-  std::unique_ptr<Game> game_;
-  bool created_ = false;
-};
 
 constexpr int kSlideTicks = 102;  // a whole slide and the tick that acts on it
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "in_process_game.h"
 #include "persistence/config.h"
 #include "platform/device.h"
 #include "platform/opener.h"
@@ -353,57 +354,7 @@ TEST(ScoreClientExchange, MissingOrBadSettingsSendNothing) {
 
 constexpr int kSlideTicks = 102;  // a whole slide and the tick that acts on it
 
-// The whole game on the recording device, in a scratch game folder.
-class InProcessGame {
- public:
-  explicit InProcessGame(const zxtest::GameDir& dir) : back_(std::filesystem::current_path()) {
-    std::filesystem::current_path(dir.Path());
-    GameConfig cfg;
-    cfg.options.headless = true;
-    cfg.options.seed = 1;
-    cfg.options.uncapped = true;
-    auto device = std::make_unique<NullDevice>();
-    device_ = device.get();
-    cfg.device = std::move(device);
-    auto opener = std::make_unique<RecordingOpener>();
-    opener_ = opener.get();
-    cfg.opener = std::move(opener);
-    game_ = std::make_unique<Game>(std::move(cfg));
-    int code = 0;
-    created_ = game_->FormCreate(code);
-  }
-  ~InProcessGame() {
-    game_.reset();
-    std::filesystem::current_path(back_);
-  }
-  bool Created() const { return created_; }
-  Game& G() { return *game_; }
-  NullDevice& Device() { return *device_; }
-  RecordingOpener& Opener() { return *opener_; }
-  bool StepUntil(uint8_t state, int limit) {
-    for (int i = 0; i < limit && game_->States().Current() != state; ++i)
-      if (!game_->Step()) return false;
-    return game_->States().Current() == state;
-  }
-  void Steps(int n) {
-    for (int i = 0; i < n; ++i) game_->Step();
-  }
-  bool Click(const std::string& name) {
-    TGuiControl* c = game_->Gui().FindControl(name);
-    if (!c || !c->Showing()) return false;
-    const int x = c->Left() + c->Width() / 2, y = c->Top() + c->Height() / 2;
-    game_->Gui().MouseButton(x, y, 0, true);
-    game_->Gui().MouseButton(x, y, 0, false);
-    return true;
-  }
-
- private:
-  std::filesystem::path back_;
-  NullDevice* device_ = nullptr;
-  RecordingOpener* opener_ = nullptr;
-  std::unique_ptr<Game> game_;
-  bool created_ = false;
-};
+using zxtest::InProcessGame;
 
 TEST(OnlineTable, TheViewButtonOpensTheTableOfTheDifficultyShown) {
   zxtest::GameDir dir("online-table");

@@ -3,106 +3,36 @@
 // player and left through the exit-to-menu prompt, the closing screens are
 // answered by script with "yes" to sending, and the server's table page then
 // lists the player with the game's score.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "game_fixture.h"
 #include "persistence/config.h"
 #include "platform/gui.h"
 #include "platform/gui_loader.h"
+#include "scored_child.h"
 #include "screens/framework.h"
 #include "shell/session.h"
-
-extern char** environ;
 
 namespace {
 
 using zxtest::GameDir;
+using zxtest::ListeningPort;
 using zxtest::RunGame;
+using zxtest::ScoredChild;
 using zxtest::StatusField;
 
 constexpr const char* kPlayer = "Tester";
 constexpr const char* kCountry = "Ruritania";
 constexpr int kDifficulty = 1;
-
-// zarvex-scored as a child process, stopped (and reaped) however the test ends.
-class ScoreServer {
- public:
-  ScoreServer(const std::string& binary, const std::string& db, const std::string& log) {
-    int out[2];
-    if (pipe(out) != 0) return;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&fa, out[0]);
-    posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> args = {binary, "--port", "0", "--db", db, "--key", "Z"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, binary.c_str(), &fa, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&fa);
-    close(out[1]);
-    out_ = out[0];
-  }
-  ~ScoreServer() {
-    Stop();
-    if (out_ >= 0) close(out_);
-  }
-
-  // The first line of its standard output, or "" if it ends or stays silent
-  // for a long while (a broken build, not a slow machine).
-  std::string FirstLine() {
-    std::string line;
-    char c;
-    pollfd p{out_, POLLIN, 0};
-    while (pid_ > 0 && poll(&p, 1, 30000) == 1 && read(out_, &c, 1) == 1 && c != '\n') line += c;
-    return line;
-  }
-
-  // SIGTERM, then the exit status; SIGKILL if it does not go within 10 s.
-  int Stop() {
-    if (pid_ <= 0) return status_;
-    kill(pid_, SIGTERM);
-    int st = 0;
-    for (int i = 0; i < 1000 && waitpid(pid_, &st, WNOHANG) == 0; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (waitpid(pid_, &st, WNOHANG) == 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, &st, 0);
-      status_ = -2;
-    } else {
-      status_ = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    }
-    pid_ = -1;
-    return status_;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int out_ = -1;
-  int status_ = -1;
-};
-
-// The port of "zarvex-scored: listening on 127.0.0.1:<port>", or -1.
-int ListeningPort(const std::string& line) {
-  const std::string head = "zarvex-scored: listening on 127.0.0.1:";
-  if (line.rfind(head, 0) != 0) return -1;
-  return std::atoi(line.c_str() + head.size());
-}
 
 struct Point {
   int x = -1, y = -1;
@@ -127,7 +57,8 @@ TEST(ScoreEndToEnd, AScoreSentFromTheGameAppearsInTheServersTable) {
   const std::string binary = std::string(ZARVEX_GAME_DIR) + "/zarvex-scored";
   ASSERT_TRUE(std::filesystem::exists(binary)) << binary << " has not been built";
   GameDir dir("score-e2e");
-  ScoreServer server(binary, dir.File("scores.db"), dir.File("server.log"));
+  ScoredChild server(binary, {"--port", "0", "--db", dir.File("scores.db"), "--key", "Z"},
+                     dir.File("server.log"));
   const std::string first = server.FirstLine();
   const int port = ListeningPort(first);
   ASSERT_GT(port, 0) << "first line: \"" << first << "\"\n" << dir.Read("server.log");
@@ -181,7 +112,7 @@ TEST(ScoreEndToEnd, AScoreSentFromTheGameAppearsInTheServersTable) {
   ASSERT_TRUE(other);
   EXPECT_EQ(other->body.find(kPlayer), std::string::npos) << other->body;
 
-  EXPECT_EQ(server.Stop(), 0) << "a clean stop on SIGTERM\n" << dir.Read("server.log");
+  EXPECT_EQ(server.Stop(SIGTERM), 0) << "a clean stop on SIGTERM\n" << dir.Read("server.log");
 }
 
 }  // namespace

@@ -1,12 +1,8 @@
 // The score server: the record parser and the request handler on tables of
 // cases, the table page, and the real zarvex-scored binary over HTTP.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,18 +11,16 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "persistence/text_code.h"
+#include "scored_child.h"
 #include "server/html_page.h"
 #include "server/options.h"
 #include "server/record.h"
 #include "server/score_db.h"
 #include "server/service.h"
 #include "server/token_store.h"
-
-extern char** environ;
 
 namespace zx::scored {
 namespace {
@@ -446,55 +440,11 @@ class ScratchDir {
   std::string path_;
 };
 
-// zarvex-scored as a child with stdout on a pipe and stderr in a file; killed
-// and reaped whatever way the test ends.
-class Child {
+// zarvex-scored with `args`, its standard error in `errFile`.
+class Child : public zxtest::ScoredChild {
  public:
-  Child(std::vector<std::string> args, const std::string& errFile) {
-    int out[2];
-    if (pipe(out) != 0) return;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&fa, out[0]);
-    posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    args.insert(args.begin(), kBinary);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, kBinary.c_str(), &fa, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&fa);
-    close(out[1]);
-    out_ = out[0];
-  }
-  ~Child() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (out_ >= 0) close(out_);
-  }
-  // The first stdout line; "" if the child closes it or says nothing for 30 s.
-  std::string FirstLine() {
-    std::string line;
-    char c;
-    pollfd p{out_, POLLIN, 0};
-    while (poll(&p, 1, 30000) == 1 && read(out_, &c, 1) == 1 && c != '\n') line += c;
-    return line;
-  }
-  // Sends `sig` (0: none) and waits for the exit status; -1 if it died of a signal.
-  int Wait(int sig) {
-    if (pid_ <= 0) return -2;
-    if (sig) kill(pid_, sig);
-    int st = 0;
-    waitpid(pid_, &st, 0);
-    pid_ = -1;
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int out_ = -1;
+  Child(std::vector<std::string> args, const std::string& errFile)
+      : ScoredChild(kBinary, std::move(args), errFile) {}
 };
 
 TEST(ScoreServerBinary, ServesAndStoresOverHttpThenStopsCleanly) {
@@ -535,7 +485,7 @@ TEST(ScoreServerBinary, ServesAndStoresOverHttpThenStopsCleanly) {
   ASSERT_TRUE(missing);
   EXPECT_EQ(missing->status, 404);
 
-  EXPECT_EQ(server.Wait(SIGTERM), 0);
+  EXPECT_EQ(server.Stop(SIGTERM), 0);
   const std::string log = dir.Read("err.txt");
   EXPECT_NE(log.find("GET /cgi/version.pl 200"), std::string::npos) << log;
   EXPECT_NE(log.find("GET /nothing 404"), std::string::npos) << log;
@@ -558,7 +508,7 @@ TEST(ScoreServerBinary, TakesTheKeyFromTheFileBesideTheDatabase) {
   {
     Child server({"--port", "0", "--db", dir.File("scores.db")}, dir.File("err.txt"));
     EXPECT_EQ(server.FirstLine(), "");
-    EXPECT_EQ(server.Wait(0), 2);
+    EXPECT_EQ(server.Stop(0), 2);
   }
   EXPECT_NE(dir.Read("err.txt").find("zarvex-scored.key"), std::string::npos) << dir.Read("err.txt");
   EXPECT_FALSE(std::filesystem::exists(dir.File("scores.db"))) << "nothing created on a refused start";
@@ -580,7 +530,7 @@ TEST(ScoreServerBinary, TakesTheKeyFromTheFileBesideTheDatabase) {
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->status, *key == 'Q' ? 200 : 403) << key << ": " << sent->body;
   }
-  EXPECT_EQ(server.Wait(SIGINT), 0);
+  EXPECT_EQ(server.Stop(SIGINT), 0);
 }
 
 }  // namespace

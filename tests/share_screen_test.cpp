@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "in_process_game.h"
 #include "persistence/config.h"
 #include "platform/device.h"
 #include "platform/gui.h"
@@ -403,69 +404,36 @@ void AddShortcut(const zxtest::GameDir& dir) {
                 fs::copy_options::overwrite_existing);
 }
 
-// The whole game on the recording device in a scratch copy of the game folder.
-class ShareGame {
+// A one-player profile, so the game comes up on the main menu.
+const zxtest::GameDir& WithProfile(const zxtest::GameDir& dir) {
+  Session s;
+  s.SetDefaults();
+  s.PlayerCount = 1;
+  s.PlayerNames[0] = "Kolya";
+  EXPECT_TRUE(SaveConfig(dir.File("Config.cfg"), s, false, true));
+  return dir;
+}
+
+// The whole game in a scratch copy of the game folder with a profile, and
+// the way out to the share screen.
+class ShareGame : public zxtest::InProcessGame {
  public:
-  explicit ShareGame(const zxtest::GameDir& dir) : back_(fs::current_path()) {
-    Session s;
-    s.SetDefaults();
-    s.PlayerCount = 1;
-    s.PlayerNames[0] = "Kolya";
-    EXPECT_TRUE(SaveConfig(dir.File("Config.cfg"), s, false, true));
-    fs::current_path(dir.Path());
-    GameConfig cfg;
-    cfg.options.headless = true;
-    cfg.options.seed = 1;
-    cfg.options.uncapped = true;
-    auto device = std::make_unique<NullDevice>();
-    device_ = device.get();
-    cfg.device = std::move(device);
-    game_ = std::make_unique<Game>(std::move(cfg));
-    int code = 0;
-    created_ = game_->FormCreate(code);
-  }
-  ~ShareGame() {
-    game_.reset();
-    fs::current_path(back_);
-  }
-  Game& G() { return *game_; }
-  bool Created() const { return created_; }
-  uint8_t State() { return game_->States().Current(); }
-  bool StepUntil(uint8_t state, int limit) {
-    for (int i = 0; i < limit && State() != state; ++i)
-      if (!game_->Step()) return false;
-    return State() == state;
-  }
+  explicit ShareGame(const zxtest::GameDir& dir) : InProcessGame(WithProfile(dir)) {}
+
   // Main menu, Esc, yes on the quit prompt: true once the share state is entered.
   bool Quit() {
     if (!StepUntil(gsMainMenu, 600)) return false;
-    game_->FormKeyUp(27);
+    ReleaseKey(27);
     if (!StepUntil(gsExitGamePrompt, 2)) return false;
-    for (int i = 0; i < 102; ++i) game_->Step();
-    TGuiControl* yes = game_->Gui().FindControl("b_exit_yes");
-    if (!yes || !yes->Showing()) return false;
-    const int x = yes->Left() + yes->Width() / 2, y = yes->Top() + yes->Height() / 2;
-    game_->Gui().MouseButton(x, y, 0, true);
-    game_->Gui().MouseButton(x, y, 0, false);
+    Steps(102);
+    if (!Click("b_exit_yes")) return false;
     return StepUntil(gsShareScreen, 200);
   }
   // The countdown figure of the last frame, or "".
   std::string Figure() const {
-    for (const DrawCmd& d : device_->LastFrame())
-      if (d.op == DrawCmd::kText) return d.text;
-    return {};
+    const std::vector<std::string> texts = FrameTexts();
+    return texts.empty() ? std::string() : texts.front();
   }
-  bool FrameHasImage(const std::string& name) const {
-    for (const DrawCmd& d : device_->LastFrame())
-      if (d.image && d.image->name == name) return true;
-    return false;
-  }
-
- private:
-  fs::path back_;
-  NullDevice* device_ = nullptr;
-  std::unique_ptr<Game> game_;
-  bool created_ = false;
 };
 
 TEST(ShareScreenInGame, AThreeSecondWaitShowsFourThreeTwoOneThenEscCloses) {
