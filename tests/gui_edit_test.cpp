@@ -41,8 +41,9 @@ class EditTest : public ::testing::Test {
   std::vector<TGuiEdit*> AddKeyBoxes() {
     std::vector<TGuiEdit*> boxes;
     const int keys[] = {kRight, kLeft, 32};
+    const char* names[] = {"spec1", "spec2", "spec3"};
     for (int i = 0; i < 3; ++i) {
-      TGuiEdit* e = AddEdit("spec" + std::to_string(i + 1), 100, 100 + 40 * i);
+      TGuiEdit* e = AddEdit(names[i], 100, 100 + 40 * i);
       e->Tag = "1";
       e->KeyCell = keys[i];
       e->SetText(KeyName(keys[i]));

@@ -76,7 +76,7 @@ const std::map<std::string, std::vector<Expected>>& ControlsByPanel() {
     add("scr_sound", {{"bar_music", "TGuiGauge"}, {"bar_fx", "TGuiGauge"}});
     add("scr_graphics", Buttons({"b_graphics_back", "b_fullscreen", "b_antialias"}));
     add("scr_controls", Buttons({"b_controls_back", "b_controls_default"}));
-    add("scr_controls", Numbered("spec", 1, 3, "TGuiEdit"));
+    add("scr_controls", {{"spec1", "TGuiEdit"}, {"spec2", "TGuiEdit"}, {"spec3", "TGuiEdit"}});
     add("scr_exittomm", Buttons({"b_exitmm_yes", "b_exitmm_no"}));
     add("scr_yourscoreis", Buttons({"b_yourscore_next"}));
     add("scr_yourscoreis", {{"yourscore", "TGuiLabel"}});

@@ -118,6 +118,9 @@ TEST(RestoreDefaultKeys, WithTheDefaultsAlreadySetCountsNoKeyTwice) {
 }
 
 // The options screens on a hand-built panel tree with recorded hooks.
+// The controls screen's three key boxes, in the order of the control keys.
+const char* const kKeyBoxNames[3] = {"spec1", "spec2", "spec3"};
+
 class OptionsScreens : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -142,7 +145,7 @@ class OptionsScreens : public ::testing::Test {
     Add<TGuiButton>("b_controls_back");
     Add<TGuiButton>("b_controls_default");
     for (int i = 0; i < 3; ++i) {
-      auto* e = Add<TGuiEdit>("spec" + std::to_string(i + 1));
+      auto* e = Add<TGuiEdit>(kKeyBoxNames[i]);
       e->Tag = "1";
       e->KeySession = &session;
       e->SetBounds(400, 150 + 40 * i, 120, 24);
@@ -168,7 +171,8 @@ class OptionsScreens : public ::testing::Test {
     return c;
   }
   TGuiControl* C(const char* name) { return gui.FindControl(name); }
-  TGuiEdit* Box(int i) { return gui.Find<TGuiEdit>("spec" + std::to_string(i)); }
+  // Box(1) to Box(3): the three key boxes.
+  TGuiEdit* Box(int i) { return gui.Find<TGuiEdit>(kKeyBoxNames[i - 1]); }
   void Tick(std::initializer_list<int> released = {}) {
     for (int vk : released) session.KeyReleased[static_cast<size_t>(vk)] = true;
     states.TickDispatch(states.Current());

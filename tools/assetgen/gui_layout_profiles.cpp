@@ -95,12 +95,13 @@ void Controls(GuiBuild& out) {
   Screen s(out, "scr_controls", {200, 130, 400, 340}, kBanded);
   s.Title("lbl_controls_title", "Controls");
   const char* actions[] = {"Move right", "Move left", "Fire"};
+  const char* keyBoxes[] = {"spec1", "spec2", "spec3"};
   for (int i = 0; i < 3; ++i) {
     const int y = 70 + 48 * i;
     const std::string n = std::to_string(i + 1);
     s.Label("lbl_controls_key" + n, {24, y, 168, 36}, actions[i],
             TextStyle{kFontText, kColText, Align::kRight, true});
-    s.KeyBox("spec" + n, {206, y, 170, 36});
+    s.KeyBox(keyBoxes[i], {206, y, 170, 36});
   }
   s.Label("lbl_controls_hint", {20, 216, 360, 22}, "Click a box, then press the new key.", kHint);
   s.Button("b_controls_default", 33, 266, kSmallButton, "Default keys");
