@@ -17,8 +17,6 @@ namespace {
 
 class EnemyAir : public PlayFixture {};
 
-float Cx(int col) { return CellGrid::CentreXOf(col); }
-
 int Paratroopers(const PlayWorld& w) { return w.CountListed(tags::kNemec5) + w.CountListed(tags::kNemec6); }
 
 // --- The enemy plane's drops --------------------------------------------------

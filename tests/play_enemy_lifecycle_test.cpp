@@ -19,18 +19,6 @@ namespace {
 
 class EnemyLifecycle : public PlayFixture {};
 
-using Cells = std::vector<std::pair<int, int>>;  // (row, col)
-
-Cells MarkedCells(PlayWorld& w) {
-  Cells out;
-  for (int r = 1; r <= kGridRows; ++r)
-    for (int c = 1; c <= kGridCols; ++c)
-      if (w.Cell(r, c).SoldierHere != 0) out.emplace_back(r, c);
-  return out;
-}
-
-float Cx(int col) { return CellGrid::CentreXOf(col); }
-float Cy(int row) { return CellGrid::CentreYOf(row); }
 
 // A foot soldier standing on the centre of (row, col), about to take its next step.
 TNemec* SoldierAt(PlayWorld& w, int row, int col) {

@@ -16,20 +16,7 @@ namespace {
 
 class EnemySpecial : public PlayFixture {};
 
-using Cells = std::vector<std::pair<int, int>>;  // (row, col)
 
-Cells MarkedCells(PlayWorld& w) {
-  Cells out;
-  for (int r = 1; r <= kGridRows; ++r)
-    for (int c = 1; c <= kGridCols; ++c)
-      if (w.Cell(r, c).SoldierHere != 0) out.emplace_back(r, c);
-  return out;
-}
-
-float Cx(int col) { return CellGrid::CentreXOf(col); }
-float Cy(int row) { return CellGrid::CentreYOf(row); }
-
-TGrib* PlantAt(PlayWorld& w, int row, int col) { return w.Spawn<TGrib>(1, Cx(col), Cy(row) + 10, col, row); }
 
 int Alpha(const DrawCmd& c) { return static_cast<int>(c.colors[0] >> 24); }
 

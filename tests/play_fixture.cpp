@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "actors/mushrooms.h"
+
 namespace zx {
 
 namespace {
@@ -246,5 +248,15 @@ std::vector<DrawCmd> PlayWorld::DrawsOf(const std::string& image) const {
     if (c.image != nullptr && c.image->name == image) out.push_back(c);
   return out;
 }
+
+Cells MarkedCells(PlayWorld& w) {
+  Cells out;
+  for (int r = 1; r <= kGridRows; ++r)
+    for (int c = 1; c <= kGridCols; ++c)
+      if (w.Cell(r, c).SoldierHere != 0) out.emplace_back(r, c);
+  return out;
+}
+
+TGrib* PlantAt(PlayWorld& w, int row, int col) { return w.Spawn<TGrib>(1, Cx(col), Cy(row) + 10, col, row); }
 
 }  // namespace zx

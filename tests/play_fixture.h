@@ -130,4 +130,14 @@ class PlayWorld {
 // The same world as a gtest fixture: TEST_F(PlayFixture, ...) or derive.
 class PlayFixture : public ::testing::Test, public PlayWorld {};
 
+// --- Grid helpers the actor tests share ---
+inline float Cx(int col) { return CellGrid::CentreXOf(col); }
+inline float Cy(int row) { return CellGrid::CentreYOf(row); }
+using Cells = std::vector<std::pair<int, int>>;  // (row, col)
+// The cells a soldier has marked as taken, row by row.
+Cells MarkedCells(PlayWorld& w);
+class TGrib;
+// An ordinary mushroom (kind 1) standing exactly on the centre of its cell.
+TGrib* PlantAt(PlayWorld& w, int row, int col);
+
 }  // namespace zx
