@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <random>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "persistence/config.h"
 
@@ -68,6 +70,15 @@ std::string ReadAll(const fs::path& p) {
   std::ostringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+// The temporary files saves left beside Config.cfg (each has its own name).
+std::vector<fs::path> TempFiles(const fs::path& dir) {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().rfind("Config.cfg.tmp", 0) == 0) out.push_back(e.path());
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 class CrashSafety : public ::testing::Test {
@@ -140,7 +151,11 @@ TEST_F(CrashSafety, KilledWhileSavingLeavesOneWholeFile) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << "kill " << kill << ": the child stopped by itself (a save failed), status " << status;
     totalSaves += shared->saves;
-    if (fs::exists(path_ + ".tmp")) ++landedMidSave;
+    const size_t temps = TempFiles(dir_).size();
+    if (temps > 0) ++landedMidSave;
+    // A kill leaves at most the one file it interrupted; tidy it as a person would.
+    ASSERT_LE(temps, 1u) << "kill " << kill;
+    for (const fs::path& t : TempFiles(dir_)) fs::remove(t);
 
     ASSERT_TRUE(fs::exists(path_)) << "kill " << kill << ": Config.cfg is missing";
     const std::string now = ReadAll(path_);
@@ -162,7 +177,7 @@ TEST_F(CrashSafety, KilledWhileSavingLeavesOneWholeFile) {
   Session a = SessionA();
   ASSERT_TRUE(SaveConfig(path_, a, false, true));
   EXPECT_EQ(ReadAll(path_), refA_);
-  EXPECT_FALSE(fs::exists(path_ + ".tmp"));
+  EXPECT_TRUE(TempFiles(dir_).empty());
 }
 
 // What a kill between creating and renaming the temporary file leaves: a
@@ -182,7 +197,11 @@ TEST_F(CrashSafety, LeftoverTempFileChangesNeitherLoadNorSave) {
   for (const Case& c : cases) {
     fs::remove(path_);
     if (c.haveConfig) fs::copy_file(dir_ / "a.ref", path_);
+    for (const fs::path& t : TempFiles(dir_)) fs::remove(t);
+    // Under the fixed name of older versions and under a name a save of this one could pick.
     std::ofstream(path_ + ".tmp", std::ios::binary | std::ios::trunc) << c.temp;
+    std::ofstream(path_ + ".tmp-AbCdEf012345", std::ios::binary | std::ios::trunc) << c.temp;
+    const std::vector<fs::path> planted = TempFiles(dir_);
 
     Session loaded;
     loaded.SetDefaults();
@@ -197,7 +216,8 @@ TEST_F(CrashSafety, LeftoverTempFileChangesNeitherLoadNorSave) {
     Session b = SessionB();
     ASSERT_TRUE(SaveConfig(path_, b, true, false)) << c.what;
     EXPECT_EQ(ReadAll(path_), refB_) << c.what;
-    EXPECT_FALSE(fs::exists(path_ + ".tmp")) << c.what;
+    EXPECT_EQ(TempFiles(dir_), planted) << c.what << ": the save left a file or took a planted one";
+    for (const fs::path& t : planted) EXPECT_EQ(ReadAll(t), c.temp) << c.what << ": " << t;
   }
 }
 
