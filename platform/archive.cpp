@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/device.h"
+#include "platform/file_io.h"
 
 namespace zx {
 
@@ -92,6 +93,11 @@ bool Archive::Open(const std::string& path) {
   std::error_code ec;
   path_ = std::filesystem::absolute(path, ec).string();
   if (ec) path_ = path;
+  // The reader opens the file by name and would wait forever on a FIFO.
+  if (FileStatus st = CheckRegularFile(path_); st != FileStatus::kOk) {
+    error_ = path + ": " + FileStatusText(st);
+    return false;
+  }
   if (!PhysfsUp()) {
     error_ = "cannot start the archive reader";
     return false;
@@ -103,6 +109,10 @@ bool Archive::Open(const std::string& path) {
     return false;
   }
   mount_ = mount;
+  if (!ListEntries()) {
+    Close();
+    return false;
+  }
   std::vector<uint8_t> text;
   if (!ReadEntry("manifest.txt", text)) {
     error_ = path + ": no manifest.txt";
@@ -115,6 +125,68 @@ bool Archive::Open(const std::string& path) {
     Close();
     return false;
   }
+  if (!CheckManifestUse()) {
+    Close();
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+struct Listing {
+  std::string mount;
+  std::map<std::string, uint64_t>* out;
+  bool tooMany = false;
+  int depth = 0;
+};
+
+PHYSFS_EnumerateCallbackResult ListOne(void* data, const char* dir, const char* name) {
+  auto* l = static_cast<Listing*>(data);
+  const std::string full = std::string(dir) + "/" + name;
+  PHYSFS_Stat st;
+  if (!PHYSFS_stat(full.c_str(), &st)) return PHYSFS_ENUM_OK;
+  if (st.filetype == PHYSFS_FILETYPE_DIRECTORY) {
+    if (l->depth >= 16) return PHYSFS_ENUM_OK;
+    ++l->depth;
+    const bool ok = PHYSFS_enumerate(full.c_str(), ListOne, l) != 0;
+    --l->depth;
+    return ok && !l->tooMany ? PHYSFS_ENUM_OK : PHYSFS_ENUM_STOP;
+  }
+  if (l->out->size() >= kMaxArchiveEntries) {
+    l->tooMany = true;
+    return PHYSFS_ENUM_STOP;
+  }
+  l->out->emplace(full.substr(l->mount.size() + 1), st.filesize < 0 ? 0 : static_cast<uint64_t>(st.filesize));
+  return PHYSFS_ENUM_OK;
+}
+
+}  // namespace
+
+bool Archive::ListEntries() {
+  entries_.clear();
+  Listing l{mount_, &entries_};
+  PHYSFS_enumerate(mount_.c_str(), ListOne, &l);
+  if (l.tooMany) {
+    error_ = path_ + ": more than " + std::to_string(kMaxArchiveEntries) + " entries (the limit)";
+    entries_.clear();
+    return false;
+  }
+  return true;
+}
+
+bool Archive::CheckManifestUse() {
+  std::map<std::string, int> uses;
+  auto count = [&](const std::string& entry) {
+    if (++uses[entry] <= kMaxLinesPerEntry) return true;
+    error_ = path_ + ": entry " + entry + " is named by more than " + std::to_string(kMaxLinesPerEntry) +
+             " manifest lines (the limit)";
+    return false;
+  };
+  for (const ManifestImage& m : manifest_.images)
+    if (!count(m.entry)) return false;
+  for (const ManifestFont& m : manifest_.fonts)
+    if (!count(m.entry)) return false;
   return true;
 }
 
@@ -125,11 +197,14 @@ void Archive::Close() {
     PhysfsDown();
   }
   manifest_ = Manifest{};
+  entries_.clear();
 }
 
 bool Archive::ReadEntry(const std::string& entry, std::vector<uint8_t>& out) const {
   out.clear();
   if (mount_.empty() || entry.empty() || entry.find("..") != std::string::npos) return false;
+  auto known = entries_.find(entry);
+  if (known == entries_.end() || known->second > kMaxEntryBytes) return false;
   std::string full = mount_ + "/" + entry;
   PHYSFS_File* f = PHYSFS_openRead(full.c_str());
   if (!f) return false;
@@ -146,25 +221,31 @@ bool Archive::ReadEntry(const std::string& entry, std::vector<uint8_t>& out) con
 
 std::vector<std::string> Archive::Entries() const {
   std::vector<std::string> out;
-  if (mount_.empty()) return out;
-  std::function<void(const std::string&, int)> walk = [&](const std::string& dir, int depth) {
-    if (depth > 16) return;
-    std::string full = mount_ + (dir.empty() ? "" : "/" + dir);
-    char** list = PHYSFS_enumerateFiles(full.c_str());
-    if (!list) return;
-    for (char** i = list; *i; ++i) {
-      std::string rel = dir.empty() ? std::string(*i) : dir + "/" + *i;
-      PHYSFS_Stat st;
-      if (PHYSFS_stat((mount_ + "/" + rel).c_str(), &st) && st.filetype == PHYSFS_FILETYPE_DIRECTORY)
-        walk(rel, depth + 1);
-      else
-        out.push_back(rel);
-    }
-    PHYSFS_freeList(list);
-  };
-  walk("", 0);
-  std::sort(out.begin(), out.end());
+  out.reserve(entries_.size());
+  for (const auto& e : entries_) out.push_back(e.first);
   return out;
+}
+
+bool Archive::WithinPictureLimits(const ManifestImage& m, const std::vector<uint8_t>& png,
+                                  const ImageList& images) {
+  // The header says how large the picture is before anything is decoded.
+  int w = 0, h = 0;
+  if (!PngSize(png, w, h)) return true;  // not a PNG: the decoder refuses it
+  if (w > kMaxPictureSide || h > kMaxPictureSide) {
+    error_ = path_ + ": entry " + m.entry + " (image " + m.name + ") is " + std::to_string(w) + "x" +
+             std::to_string(h) + ", larger than the limit of " + std::to_string(kMaxPictureSide) + "x" +
+             std::to_string(kMaxPictureSide);
+    return false;
+  }
+  const uint64_t total =
+      images.DecodedBytes() + uint64_t{4} * static_cast<uint64_t>(w) * static_cast<uint64_t>(h);
+  if (total > kMaxDecodedPictureBytes) {
+    error_ = path_ + ": entry " + m.entry + " (image " + m.name + ") would bring the decoded pictures to " +
+             std::to_string(total >> 20) + " MiB, over the limit of " +
+             std::to_string(kMaxDecodedPictureBytes >> 20) + " MiB";
+    return false;
+  }
+  return true;
 }
 
 bool Archive::LoadImages(IDevice& device, ImageList& images) {
@@ -176,7 +257,12 @@ bool Archive::LoadImages(IDevice& device, ImageList& images) {
     img->patternWidth = m.patternWidth;
     img->patternHeight = m.patternHeight;
     img->patternCount = m.patternCount;
-    if (!ReadEntry(m.entry, png) || !device.CreateImage(*img, png)) {
+    if (!ReadEntry(m.entry, png)) {
+      error_ = path_ + ": cannot load image " + m.name;
+      return false;
+    }
+    if (!WithinPictureLimits(m, png, images)) return false;
+    if (!device.CreateImage(*img, png)) {
       error_ = path_ + ": cannot load image " + m.name;
       return false;
     }
@@ -194,16 +280,21 @@ bool Archive::LoadImages(IDevice& device, ImageList& images) {
 
 bool Archive::LoadFonts(IDevice& device, FontList& fonts) {
   if (!IsOpen()) return false;
+  // Sizes of one face share its bytes: the entry is read once.
+  std::map<std::string, std::shared_ptr<std::vector<uint8_t>>> faces;
   for (const ManifestFont& m : manifest_.fonts) {
-    auto data = std::make_shared<std::vector<uint8_t>>();
-    if (!ReadEntry(m.entry, *data)) {
-      error_ = path_ + ": cannot read font " + m.name;
-      return false;
+    auto& data = faces[m.entry];
+    if (!data) {
+      data = std::make_shared<std::vector<uint8_t>>();
+      if (!ReadEntry(m.entry, *data)) {
+        error_ = path_ + ": cannot read font " + m.name;
+        return false;
+      }
     }
     auto font = std::make_unique<TFont>();
     font->name = m.name;
     font->size = m.size;
-    font->data = std::move(data);
+    font->data = data;
     if (!device.CreateFont(*font)) {
       error_ = path_ + ": cannot open font " + m.name;
       return false;
