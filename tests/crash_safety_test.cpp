@@ -180,6 +180,43 @@ TEST_F(CrashSafety, KilledWhileSavingLeavesOneWholeFile) {
   EXPECT_TRUE(TempFiles(dir_).empty());
 }
 
+// Two games saving into one folder at the same moment: neither save may fail
+// or be torn, and the file is always one game's whole file.
+TEST_F(CrashSafety, TwoGamesSavingAtOnceEachWriteAWholeFile) {
+  {
+    Session a = SessionA();
+    ASSERT_TRUE(SaveConfig(path_, a, false, true));
+  }
+  constexpr int kSaves = 300;
+  pid_t children[2];
+  for (int g = 0; g < 2; ++g) {
+    children[g] = fork();
+    ASSERT_GE(children[g], 0);
+    if (children[g] == 0) {
+      Session mine = g == 0 ? SessionA() : SessionB();
+      for (int i = 0; i < kSaves; ++i)
+        if (!(g == 0 ? SaveConfig(path_, mine, false, true) : SaveConfig(path_, mine, true, false))) _exit(3);
+      _exit(0);
+    }
+  }
+  // Read while they save: every read sees one whole file.
+  int reads = 0;
+  int status[2] = {-1, -1};
+  while (status[0] == -1 || status[1] == -1) {
+    for (int g = 0; g < 2; ++g) {
+      int st = 0;
+      if (status[g] == -1 && waitpid(children[g], &st, WNOHANG) == children[g]) status[g] = st;
+    }
+    const std::string now = ReadAll(path_);
+    ASSERT_TRUE(now == refA_ || now == refB_)
+        << "read " << reads << " saw a torn file of " << now.size() << " bytes";
+    ++reads;
+  }
+  for (int g = 0; g < 2; ++g)
+    EXPECT_TRUE(WIFEXITED(status[g]) && WEXITSTATUS(status[g]) == 0) << "game " << g << ": a save failed";
+  EXPECT_TRUE(TempFiles(dir_).empty()) << "a save left its temporary file";
+}
+
 // What a kill between creating and renaming the temporary file leaves: a
 // cut-short or empty temp file, beside the real one or instead of it.
 TEST_F(CrashSafety, LeftoverTempFileChangesNeitherLoadNorSave) {
