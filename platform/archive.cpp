@@ -1,8 +1,12 @@
 #include "platform/archive.h"
 
+#include <fcntl.h>
 #include <physfs.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -42,6 +46,59 @@ bool ParseInt(const std::string& s, int lo, int hi, int& out) {
   if (v < lo || v > hi) return false;
   out = v;
   return true;
+}
+
+uint32_t Le32(const uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+uint64_t Le64(const uint8_t* p) { return Le32(p) | (static_cast<uint64_t>(Le32(p + 4)) << 32); }
+
+// The entry count the zip's end record announces; false when there is no
+// end record to read (the archive reader then says what is wrong).
+bool ZipEntryCount(int fd, uint64_t size, uint64_t& count) {
+  // The end record (22 bytes) ends the file, after a comment of up to 64 KiB.
+  const uint64_t span = std::min<uint64_t>(size, 22 + 65535 + 20);
+  std::vector<uint8_t> tail(static_cast<size_t>(span));
+  if (span < 22 ||
+      ::pread(fd, tail.data(), tail.size(), static_cast<off_t>(size - span)) != static_cast<ssize_t>(span))
+    return false;
+  for (size_t at = tail.size() - 22 + 1; at-- > 0;) {
+    const uint8_t* e = tail.data() + at;
+    if (Le32(e) != 0x06054b50u) continue;
+    count = e[10] | (e[11] << 8);
+    if (count != 0xFFFF || at < 20 || Le32(e - 20) != 0x07064b50u) return true;
+    // A zip64 archive: the real count is in the zip64 end record.
+    uint8_t rec[56];
+    const uint64_t recAt = Le64(e - 20 + 8);
+    if (::pread(fd, rec, sizeof rec, static_cast<off_t>(recAt)) != static_cast<ssize_t>(sizeof rec) ||
+        Le32(rec) != 0x06064b50u)
+      return true;
+    count = Le64(rec + 32);
+    return true;
+  }
+  return false;
+}
+
+bool CheckArchiveFile(const std::string& shown, const std::string& path, std::string& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    error = shown + ": " + FileStatusText(errno == ENOENT ? FileStatus::kMissing : FileStatus::kError);
+    return false;
+  }
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0;
+  if (ok && !S_ISREG(st.st_mode)) {
+    error = shown + ": " + FileStatusText(FileStatus::kNotRegular);
+    ok = false;
+  }
+  uint64_t count = 0;
+  if (ok && ZipEntryCount(fd, static_cast<uint64_t>(st.st_size), count) && count > kMaxArchiveEntries) {
+    error = shown + ": " + std::to_string(count) + " entries, more than " +
+            std::to_string(kMaxArchiveEntries) + " entries (the limit)";
+    ok = false;
+  }
+  ::close(fd);
+  return ok;
 }
 
 }  // namespace
@@ -93,11 +150,10 @@ bool Archive::Open(const std::string& path) {
   std::error_code ec;
   path_ = std::filesystem::absolute(path, ec).string();
   if (ec) path_ = path;
-  // The reader opens the file by name and would wait forever on a FIFO.
-  if (FileStatus st = CheckRegularFile(path_); st != FileStatus::kOk) {
-    error_ = path + ": " + FileStatusText(st);
-    return false;
-  }
+  // The reader opens the file by name and would wait forever on a FIFO,
+  // and takes minutes over a directory of a hundred thousand names: both
+  // are checked on the file itself first.
+  if (!CheckArchiveFile(path, path_, error_)) return false;
   if (!PhysfsUp()) {
     error_ = "cannot start the archive reader";
     return false;
