@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/file_io.h"
+
 namespace zx {
 
 namespace {
@@ -70,15 +72,15 @@ bool ReadLevelTable(const std::string& text, LevelTable& out, LevelTableError& e
 }
 
 bool LoadLevelSettingsFile(const std::string& path, LevelTable& out, LevelTableError& err) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
+  std::string text;
+  const FileStatus st = ReadRegularFile(path, text);
+  if (st != FileStatus::kOk) {
     err.line = 0;
-    err.message = "cannot open the file";
+    err.message = st == FileStatus::kNotRegular ? "cannot open the file: it is not a regular file"
+                                                : "cannot open the file";
     return false;
   }
-  std::ostringstream ss;
-  ss << f.rdbuf();
-  return ReadLevelTable(ss.str(), out, err);
+  return ReadLevelTable(text, out, err);
 }
 
 }  // namespace zx

@@ -1,19 +1,20 @@
 #include "persistence/config.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <climits>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
+
+#include "platform/file_io.h"
+#include "platform/input.h"
 
 namespace zx {
 
 namespace {
+
+// The program's own key list: the first keys have a default to go back to.
+constexpr int kDefaultControlKeyCount = 4;
+// A score is an int32 in decimal: at most 11 characters.
+constexpr size_t kScoreLength = 11;
 
 std::string Pad(std::string text, size_t n) {
   if (text.empty()) return text;
@@ -82,47 +83,13 @@ bool SaveConfig(const std::string& path, Session& s, bool deviceFullscreen, bool
     body += EncodeText(line);
     body += "\r\n";
   }
-  auto fail = [&](const std::string& what) {
-    if (error) *error = path + ": " + what + ": " + std::strerror(errno);
-    return false;
-  };
-  std::string tmp = path + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail("cannot create " + tmp);
-  size_t done = 0;
-  while (done < body.size()) {
-    ssize_t n = ::write(fd, body.data() + done, body.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      int e = errno;
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      errno = e ? e : EIO;
-      return fail("cannot write");
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
-    int e = errno;
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    errno = e;
-    return fail("cannot flush");
-  }
-  if (::close(fd) != 0) {
-    ::unlink(tmp.c_str());
-    return fail("cannot close");
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    int e = errno;
-    ::unlink(tmp.c_str());
-    errno = e;
-    return fail("cannot replace");
-  }
-  return true;
+  std::string err;
+  if (ReplaceFile(path, body, err)) return true;
+  if (error) *error = err;
+  return false;
 }
 
-ConfigLoadResult ParseConfig(const std::string& text, Session& target) {
+ConfigLoadResult ParseConfig(const std::string& text, Session& target, const ConfigLimits& limits) {
   std::vector<std::string> lines;
   {
     std::istringstream in(text);
@@ -152,19 +119,43 @@ ConfigLoadResult ParseConfig(const std::string& text, Session& target) {
     return true;
   };
 
+  auto change = [&](const std::string& what) {
+    r.changes.push_back("line " + std::to_string(at) + ": " + what);
+  };
+  auto volume = [&](int& v, const char* what) {
+    const int kept = std::clamp(v, 0, 250);
+    if (kept != v)
+      change(std::string(what) + " " + std::to_string(v) + " is outside 0..250, " + std::to_string(kept) +
+             " is used");
+    v = kept;
+  };
+  // A hand-edited file may hold texts far longer than any edit lets a
+  // player type; they are cut where the edit would cut them.
+  auto cutText = [&](size_t limit, const char* what) {
+    std::string t = StripPercent(next());
+    if (t.size() > limit) {
+      change(std::string(what) + " of " + std::to_string(t.size()) + " characters is cut to " +
+             std::to_string(limit));
+      t.resize(limit);
+    }
+    return t;
+  };
+
   Session s = target;
   s.Fullscreen = next() != "false";
   s.Antialias = next() != "false";
   if (!number(s.MusicVolume, INT_MIN, INT_MAX, "music volume")) return bad("the music volume is not a number");
+  volume(s.MusicVolume, "the music volume");
   if (!number(s.EffectsVolume, INT_MIN, INT_MAX, "effects volume"))
     return bad("the effects volume is not a number");
-  s.Country = StripPercent(next());
-  s.PlayerName = StripPercent(next());
+  volume(s.EffectsVolume, "the effects volume");
+  s.Country = cutText(limits.countryLength, "a country");
+  s.PlayerName = cutText(limits.nameLength, "a player name");
   for (auto& table : s.HighScoreTable) {
     for (auto& row : table) {
-      std::string name = StripPercent(next());
+      std::string name = cutText(limits.nameLength, "a high-score name");
       if (!name.empty()) row.Name = name;
-      std::string score = StripPercent(next());
+      std::string score = cutText(kScoreLength, "a high score");
       if (!score.empty()) row.Score = score;
     }
   }
@@ -172,31 +163,43 @@ ConfigLoadResult ParseConfig(const std::string& text, Session& target) {
     return bad("the number of profiles is not a number from 0 to 10");
   if (!number(s.CurrentPlayer, 0, kMaxPlayers - 1, "current player"))
     return bad("the current profile is not a number from 0 to 9");
-  for (int i = 0; i < s.PlayerCount; ++i) s.PlayerNames[static_cast<size_t>(i)] = StripPercent(next());
+  for (int i = 0; i < s.PlayerCount; ++i)
+    s.PlayerNames[static_cast<size_t>(i)] = cutText(limits.nameLength, "a profile name");
   if (!number(s.ControlKeyCount, 0, kControlKeyRoom, "key count"))
     return bad("the number of control keys is not a number from 0 to 21");
-  for (int i = 0; i < s.ControlKeyCount; ++i) {
-    if (!number(s.ControlKeys[static_cast<size_t>(i)], INT_MIN, INT_MAX, "key"))
-      return bad("a control key is not a number");
+  const int keyCount = s.ControlKeyCount;
+  for (int i = 0; i < keyCount; ++i) {
+    int& key = s.ControlKeys[static_cast<size_t>(i)];
+    if (!number(key, INT_MIN, INT_MAX, "key")) return bad("a control key is not a number");
+    if (IsReportedKey(key) || s.ControlKeyCount <= i) continue;
+    // A code no key reports could never be pressed: the action would be lost.
+    const int fallback = s.DefaultControlKeys[static_cast<size_t>(i)];
+    if (i < kDefaultControlKeyCount && IsReportedKey(fallback)) {
+      change("key code " + std::to_string(key) + " is not a key, the default " + std::to_string(fallback) +
+             " is used");
+      key = fallback;
+    } else {
+      change("key code " + std::to_string(key) + " is not a key; it and the keys after it are dropped");
+      s.ControlKeyCount = i;
+    }
   }
+  for (int i = s.ControlKeyCount; i < keyCount; ++i) s.ControlKeys[static_cast<size_t>(i)] = 0;
   target = s;
   r.status = ConfigLoadResult::kLoaded;
   return r;
 }
 
-ConfigLoadResult LoadConfig(const std::string& path, Session& s) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return ConfigLoadResult{};
-  std::ifstream f(path, std::ios::binary);
-  std::ostringstream ss;
-  ss << f.rdbuf();
-  if (!f || f.bad()) {
+ConfigLoadResult LoadConfig(const std::string& path, Session& s, const ConfigLimits& limits) {
+  std::string text;
+  const FileStatus st = ReadRegularFile(path, text);
+  if (st == FileStatus::kMissing) return ConfigLoadResult{};
+  if (st != FileStatus::kOk) {
     ConfigLoadResult r;
     r.status = ConfigLoadResult::kDamaged;
-    r.message = "the file cannot be read";
+    r.message = st == FileStatus::kNotRegular ? "the file is not a regular file" : "the file cannot be read";
     return r;
   }
-  return ParseConfig(ss.str(), s);
+  return ParseConfig(text, s, limits);
 }
 
 }  // namespace zx

@@ -1,12 +1,12 @@
 #include "persistence/score_client.h"
 
-#include <httplib.h>
-
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "platform/file_io.h"
 #include "platform/opener.h"
 #include "shell/game.h"
 #include "shell/session.h"
@@ -22,6 +22,8 @@ constexpr char kPath[] = "/cgi/version.pl";
 constexpr char kProgram[] = "Zarvex";
 constexpr char kUserAgent[] = "Mozilla/3.0 (compatible; Indy Library)";
 constexpr char kAccept[] = "text/html, */*";
+// The settings file is a few lines.
+constexpr size_t kMaxSettingsBytes = 1u << 20;
 
 std::string Trim(const std::string& s) {
   const char* space = " \t\r\n";
@@ -50,47 +52,53 @@ bool ParsePort(const std::string& text, int& port) {
   return true;
 }
 
+bool EqualsNoCase(const std::string& a, const char* b) {
+  const size_t n = std::strlen(b);
+  if (a.size() != n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
 void Report(const std::function<void(const std::string&)>& tell) {
   if (tell) tell(kCantConnect);
 }
 
-// The client the two requests share: short time-outs, since the game's
-// thread waits, and the headers the server has always seen from the game.
+// The two requests of one exchange: the headers the server has always
+// seen from the game, and the cookies the version reply set.
 struct Connection {
-  Connection(const ScoreServerSettings& server, std::chrono::milliseconds timeout)
-      : client(server.host, server.port) {
-    client.set_connection_timeout(timeout);
-    client.set_read_timeout(timeout);
-    client.set_write_timeout(timeout);
-    client.set_url_encode(false);  // the targets are encoded already
-  }
+  Connection(const ScoreServerSettings& server, const HttpLimits& limits) : server(server), limits(limits) {}
 
   // The body of a 2xx reply; empty on any failure, which is not an error here.
   std::string Get(const std::string& target) {
-    httplib::Headers headers = {{"User-Agent", kUserAgent}, {"Accept", kAccept}};
-    if (!cookies.empty()) headers.emplace("Cookie", cookies);
-    try {
-      auto res = client.Get(target, headers);
-      if (!res || res->status < 200 || res->status > 299) return {};
-      KeepCookies(res->headers);
-      return res->body;
-    } catch (const std::exception&) {
+    HttpHeaders headers = {{"Accept", kAccept}, {"User-Agent", kUserAgent}};
+    if (!cookies.empty()) headers.emplace_back("Cookie", cookies);
+    HttpReply res;
+    std::string error;
+    if (!HttpGet(server.host, server.port, target, headers, limits, res, error)) {
+      std::fprintf(stderr, "zarvex: score server %s:%d: %s\n", server.host.c_str(), server.port,
+                   error.c_str());
       return {};
     }
+    if (res.status < 200 || res.status > 299) return {};
+    KeepCookies(res.headers);
+    return res.body;
   }
 
   // Cookies are allowed: what the version reply sets goes back with the
   // submission, name=value only.
-  void KeepCookies(const httplib::Headers& headers) {
-    auto [from, to] = headers.equal_range("Set-Cookie");
-    for (auto it = from; it != to; ++it) {
-      const std::string pair = Trim(it->second.substr(0, it->second.find(';')));
+  void KeepCookies(const HttpHeaders& headers) {
+    for (const auto& [name, value] : headers) {
+      if (!EqualsNoCase(name, "Set-Cookie")) continue;
+      const std::string pair = Trim(value.substr(0, value.find(';')));
       if (pair.empty() || pair.find('=') == std::string::npos) continue;
       cookies += (cookies.empty() ? "" : "; ") + pair;
     }
   }
 
-  httplib::Client client;
+  const ScoreServerSettings& server;
+  HttpLimits limits;
   std::string cookies;
 };
 
@@ -140,14 +148,13 @@ bool ParseScoreServerSettings(const std::string& text, ScoreServerSettings& out,
 }
 
 bool LoadScoreServerSettings(const std::string& path, ScoreServerSettings& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot be read";
+  std::string text;
+  const FileStatus st = ReadRegularFile(path, text, kMaxSettingsBytes);
+  if (st != FileStatus::kOk) {
+    error = st == FileStatus::kNotRegular ? "cannot be read: it is not a regular file" : "cannot be read";
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseScoreServerSettings(text.str(), out, error);
+  return ParseScoreServerSettings(text, out, error);
 }
 
 std::string VersionToken(const std::string& reply) {
@@ -162,6 +169,13 @@ std::string VersionToken(const std::string& reply) {
     rest.erase(0, bar + 1);
   }
   return field;
+}
+
+bool TokenLooksValid(const std::string& token) {
+  if (token.size() > kMaxTokenLength) return false;
+  for (unsigned char c : token)
+    if (!std::isalnum(c)) return false;
+  return true;
 }
 
 std::string ScoreRecord(const ScoreEntry& entry, char key, const std::string& token) {
@@ -200,20 +214,27 @@ std::string OnlineTableUrl(const ScoreServerSettings& server, int view) {
 }
 
 bool SubmitScore(const ScoreServerSettings& server, const ScoreEntry& entry,
-                 const std::function<void(const std::string&)>& tell, std::chrono::milliseconds timeout) {
-  Connection c(server, timeout);
+                 const std::function<void(const std::string&)>& tell, const HttpLimits& limits) {
+  Connection c(server, limits);
   const std::string reply = c.Get(VersionRequestTarget());
   if (reply.compare(0, 2, "OK") != 0) {
     Report(tell);
     return false;
   }
-  const std::string record = ScoreRecord(entry, server.key, VersionToken(reply));
+  const std::string token = VersionToken(reply);
+  if (!TokenLooksValid(token)) {
+    std::fprintf(stderr, "zarvex: score server %s:%d: the version reply's token is not a token\n",
+                 server.host.c_str(), server.port);
+    Report(tell);
+    return false;
+  }
+  const std::string record = ScoreRecord(entry, server.key, token);
   c.Get(SubmissionTarget(record));  // whatever comes back, the score has gone
   return true;
 }
 
 bool SubmitScore(const std::string& settingsPath, const ScoreEntry& entry,
-                 const std::function<void(const std::string&)>& tell, std::chrono::milliseconds timeout) {
+                 const std::function<void(const std::string&)>& tell, const HttpLimits& limits) {
   ScoreServerSettings server;
   std::string error;
   if (!LoadScoreServerSettings(settingsPath, server, error)) {
@@ -221,7 +242,7 @@ bool SubmitScore(const std::string& settingsPath, const ScoreEntry& entry,
     Report(tell);
     return false;
   }
-  return SubmitScore(server, entry, tell, timeout);
+  return SubmitScore(server, entry, tell, limits);
 }
 
 void SubmitScore(Game& game) {

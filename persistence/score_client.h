@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "persistence/http_get.h"
+
 namespace zx {
 
 class Game;
@@ -17,7 +19,12 @@ class IOpener;
 inline constexpr char kScoreServerFile[] = "Data/score-server.txt";
 // The one message of every failure the player sees.
 inline constexpr char kCantConnect[] = "Can't connect to server!";
-inline constexpr std::chrono::milliseconds kScoreServerTimeout{3000};
+// Each request: 3 s to connect, then 5 s for the whole reply, which may
+// be a few kilobytes (a version reply is one short line).
+inline constexpr HttpLimits kScoreServerLimits{};
+// The server's tokens are 32 hex digits; anything longer or of other
+// characters is not a reply of the score server.
+inline constexpr size_t kMaxTokenLength = 64;
 
 struct ScoreServerSettings {
   std::string host;
@@ -34,6 +41,8 @@ bool LoadScoreServerSettings(const std::string& path, ScoreServerSettings& out, 
 // The fifth "|"-separated field of a version reply, "OK" counting as the
 // first; a reply with too few "|" gives "".
 std::string VersionToken(const std::string& reply);
+// True for up to kMaxTokenLength letters and digits (empty included).
+bool TokenLooksValid(const std::string& token);
 
 struct ScoreEntry {
   int difficulty = 0;
@@ -55,18 +64,19 @@ std::string OnlineTableUrl(const ScoreServerSettings& server, int view);
 std::string UrlEncode(const std::string& value);
 
 // The whole exchange against `server`: one version request, and only when
-// it answered "OK" the submission, whose outcome is not examined. `tell`
-// gets the player's message when nothing could be sent. True when the
-// submission went out.
+// it answered "OK" with a well-formed token the submission, whose outcome
+// is not examined. `tell` gets the player's message when nothing could be
+// sent. True when the submission went out. Each request keeps to `limits`
+// whatever the server does; safe to call from any thread.
 bool SubmitScore(const ScoreServerSettings& server, const ScoreEntry& entry,
                  const std::function<void(const std::string&)>& tell,
-                 std::chrono::milliseconds timeout = kScoreServerTimeout);
+                 const HttpLimits& limits = kScoreServerLimits);
 
 // The same, reading the server from the settings file at `settingsPath`;
 // a missing or bad file is reported through `tell` and sends nothing.
 bool SubmitScore(const std::string& settingsPath, const ScoreEntry& entry,
                  const std::function<void(const std::string&)>& tell,
-                 std::chrono::milliseconds timeout = kScoreServerTimeout);
+                 const HttpLimits& limits = kScoreServerLimits);
 
 // The send-score prompt's "yes" in `game`: its session's game, the settings
 // file of the game folder, failures in an information box.

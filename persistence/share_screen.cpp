@@ -9,9 +9,11 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <sstream>
 
 #include "platform/canvas.h"
 #include "platform/device.h"
+#include "platform/file_io.h"
 #include "platform/opener.h"
 
 namespace zx {
@@ -43,12 +45,13 @@ void SharePicture::Release() {
 bool SharePicture::Load(IDevice& device, const std::string& file, int maxW, int maxH, std::string& error) {
   Release();
   file_ = file;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot be read";
+  std::string data;
+  const FileStatus st = ReadRegularFile(file, data);
+  if (st != FileStatus::kOk) {
+    error = st == FileStatus::kNotRegular ? "cannot be read: it is not a regular file" : "cannot be read";
     return false;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> bytes(data.begin(), data.end());
   auto img = std::make_unique<TImage>();
   img->name = file;
   if (!device.CreateImage(*img, bytes) || img->textureWidth <= 0 || img->textureHeight <= 0) {
@@ -281,12 +284,15 @@ void TShareScreen::ReleaseFont() {
 void TShareScreen::LoadShareScreen(IDevice& device, const FontList& fonts) {
   // The page is optional: without it quitting simply closes.
   *this = TShareScreen();
-  if (!ShareFileExists(kShareConfigFile)) return;
-  std::ifstream in(kShareConfigFile, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "zarvex: %s cannot be read; quitting closes without the page\n", kShareConfigFile);
+  std::string text;
+  const FileStatus st = ReadRegularFile(kShareConfigFile, text);
+  if (st == FileStatus::kMissing) return;
+  if (st != FileStatus::kOk) {
+    std::fprintf(stderr, "zarvex: %s cannot be read%s; quitting closes without the page\n", kShareConfigFile,
+                 st == FileStatus::kNotRegular ? ": it is not a regular file" : "");
     return;
   }
+  std::istringstream in(text);
   *this = ParseShareScreen(in, ShareFileExists);
   if (!Valid) {
     std::fprintf(stderr, "zarvex: %s: %s; quitting closes without the page\n", kShareConfigFile,

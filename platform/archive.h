@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,7 @@ class Archive {
   const Manifest& Contents() const { return manifest_; }
 
   bool ReadEntry(const std::string& entry, std::vector<uint8_t>& out) const;
-  // Entry names (paths inside the archive), sorted.
+  // Entry names (paths inside the archive), sorted; listed once at Open.
   std::vector<std::string> Entries() const;
 
   // Load every image (or font) of the manifest into the list, in manifest
@@ -54,11 +55,26 @@ class Archive {
   bool LoadFonts(IDevice& device, FontList& fonts);
 
  private:
+  bool ListEntries();
+  bool WithinPictureLimits(const ManifestImage& m, const std::vector<uint8_t>& png, const ImageList& images);
+  bool CheckManifestUse();
+
   std::string path_, mount_, error_;
   Manifest manifest_;
+  std::map<std::string, uint64_t> entries_;  // name -> size, built once at Open
 };
 
+// Limits far above any real data, so a hostile archive is refused with a
+// message instead of taking the machine's memory or minutes of start-up.
 // Largest entry an archive may hold; larger ones are refused, not read.
 constexpr uint64_t kMaxEntryBytes = 64ull << 20;
+// Entries (files) one archive may hold.
+constexpr size_t kMaxArchiveEntries = 10000;
+// Manifest lines that may name one entry (the shipped data names each once).
+constexpr int kMaxLinesPerEntry = 16;
+// Width and height of a picture.
+constexpr int kMaxPictureSide = 8192;
+// Decoded size of all pictures of all archives together.
+constexpr uint64_t kMaxDecodedPictureBytes = 512ull << 20;
 
 }  // namespace zx

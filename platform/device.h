@@ -53,8 +53,12 @@ class IDevice {
   // A modal notice with the information icon and an OK button.
   virtual void ShowInfo(const std::string& title, const std::string& text) = 0;
 
-  // The last presented frame as PNG.
+  // Called by the harness before a frame is drawn: at the next Present
+  // that frame is written to `path` as PNG.
   virtual bool SaveScreenshot(const std::string& path) = 0;
+  // Read by the harness at exit: true once a screenshot could not be
+  // written whole (each failure was reported on stderr with its file).
+  virtual bool ScreenshotFailed() const = 0;
 };
 
 // The SDL implementation (windowed, or headless with SDL's dummy drivers).
@@ -88,6 +92,7 @@ class NullDevice final : public IDevice {
   void ShowError(const std::string& title, const std::string& text) override;
   void ShowInfo(const std::string& title, const std::string& text) override;
   bool SaveScreenshot(const std::string&) override { return false; }
+  bool ScreenshotFailed() const override { return false; }
 
   int Presented() const { return presented_; }
   int Frames() const { return frames_; }

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "controls/gui_edit.h"
+#include "platform/file_io.h"
 
 namespace zx {
 
@@ -104,22 +105,19 @@ bool LoadGuiLayoutBytes(GuiRoot& root, const std::vector<uint8_t>& bytes, std::s
 
 bool LoadGuiLayout(GuiRoot& root, const std::string& path, std::string& error, GuiLoadReport* report,
                    const GuiClassRegistry& classes) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) {
-    error = "gui layout: cannot open " + path;
+  std::string text;
+  const FileStatus st = ReadRegularFile(path, text, static_cast<size_t>(kMaxLayoutFile));
+  if (st == FileStatus::kTooLarge) {
+    error =
+        "gui layout: " + path + " is not a layout (larger than " + std::to_string(kMaxLayoutFile) + " bytes)";
     return false;
   }
-  const std::streamoff size = in.tellg();
-  if (size < 0 || size > kMaxLayoutFile) {
-    error = "gui layout: " + path + " is not a layout (" + std::to_string(size) + " bytes)";
+  if (st != FileStatus::kOk) {
+    error = "gui layout: cannot open " + path +
+            (st == FileStatus::kNotRegular ? ": it is not a regular file" : "");
     return false;
   }
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  in.seekg(0);
-  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-    error = "gui layout: cannot read " + path;
-    return false;
-  }
+  const std::vector<uint8_t> bytes(text.begin(), text.end());
   return LoadGuiLayoutBytes(root, bytes, error, report, classes);
 }
 

@@ -28,6 +28,8 @@ ImageList::~ImageList() { Clear(); }
 TImage* ImageList::Add(std::unique_ptr<TImage> image) {
   TImage* raw = image.get();
   generation_ = NextGeneration();
+  decodedBytes_ += uint64_t{4} * static_cast<uint64_t>(std::max(raw->textureWidth, 0)) *
+                   static_cast<uint64_t>(std::max(raw->textureHeight, 0));
   images_.push_back(std::move(image));
   byName_.emplace(raw->name, raw);  // the first image of a name wins, like a scan in load order
   return raw;
@@ -47,6 +49,7 @@ void ImageList::Clear() {
   if (device_)
     for (auto& i : images_) device_->ReleaseImage(*i);
   generation_ = NextGeneration();
+  decodedBytes_ = 0;
   images_.clear();
   byName_.clear();
 }

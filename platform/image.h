@@ -52,11 +52,15 @@ class ImageList {
   // Changes whenever FindImage may answer differently (Add, Clear); never
   // the same for two lists, so a list at a reused address differs too.
   uint64_t Generation() const { return generation_; }
+  // Bytes the pictures of the list take once decoded (4 per pixel), so
+  // loaders can keep the whole set within a budget.
+  uint64_t DecodedBytes() const { return decodedBytes_; }
 
  private:
   static uint64_t NextGeneration();
   IDevice* device_;
   uint64_t generation_;
+  uint64_t decodedBytes_ = 0;
   std::vector<std::unique_ptr<TImage>> images_;
   std::unordered_map<std::string, TImage*> byName_;
 };

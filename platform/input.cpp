@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 namespace zx {
 
@@ -74,6 +76,7 @@ struct Tables {
   std::array<uint8_t, 256> vkToDik{};
   std::array<int, 256> dikToScan{};
   std::array<int, kScancodeCount> scanToVk{};
+  std::array<bool, 256> reported{};
   Tables() {
     for (auto& e : kVkDik) vkToDik[static_cast<size_t>(e.vk)] = e.dik;
     for (auto& e : kDikScan) dikToScan[e.dik] = e.scancode;
@@ -89,6 +92,8 @@ struct Tables {
     scanToVk[SDL_SCANCODE_KP_ENTER] = 13;
     scanToVk[SDL_SCANCODE_KP_DIVIDE] = 111;
     scanToVk[SDL_SCANCODE_GRAVE] = 192;
+    for (int vk : scanToVk)
+      if (vk > 0 && vk < 256) reported[static_cast<size_t>(vk)] = true;
   }
 };
 
@@ -114,6 +119,8 @@ int VkToScancode(int vk) {
   return DikToScancode(VkToDik(vk));
 }
 
+bool IsReportedKey(int vk) { return vk > 0 && vk < 256 && T().reported[static_cast<size_t>(vk)]; }
+
 bool InputState::ctrlHeld() const { return held[SDL_SCANCODE_LCTRL] || held[SDL_SCANCODE_RCTRL]; }
 
 void InputState::KeyDown(int vk) {
@@ -128,11 +135,23 @@ void InputState::KeyUp(int vk) {
   keyUps.push_back(vk);
 }
 
+namespace {
+// Motion piles up between two reads of the mouse; a long run of large
+// moves stops at the int range instead of wrapping round.
+int SaturatingAdd(int a, int b) {
+  return static_cast<int>(std::clamp<int64_t>(int64_t{a} + b, INT_MIN, INT_MAX));
+}
+}  // namespace
+
+void InputState::AddMotion(int dx, int dy) {
+  mouseDX = SaturatingAdd(mouseDX, dx);
+  mouseDY = SaturatingAdd(mouseDY, dy);
+}
+
 void InputState::MouseMove(int dx, int dy) {
-  mouseDX += dx;
-  mouseDY += dy;
-  pointerX = std::clamp(pointerX + dx, 0, 799);
-  pointerY = std::clamp(pointerY + dy, 0, 599);
+  AddMotion(dx, dy);
+  pointerX = std::clamp(SaturatingAdd(pointerX, dx), 0, 799);
+  pointerY = std::clamp(SaturatingAdd(pointerY, dy), 0, 599);
 }
 
 void InputState::MouseButton(int button, bool down) {

@@ -34,6 +34,7 @@ struct InputState {
   void KeyDown(int vk);
   void KeyUp(int vk);
   void MouseMove(int dx, int dy);  // relative motion; the pointer follows, kept in the window
+  void AddMotion(int dx, int dy);  // relative motion only; the sums stop at the int range
   void MouseButton(int button, bool down);
   void PointerTo(int x, int y);
   // Drops the per-tick edges (key-ups, key-downs, typed text, clicks).
@@ -48,6 +49,8 @@ int DikToScancode(uint8_t dik);
 int SdlKeyToVk(int sdlKeycode, int sdlScancode);
 // Virtual-key code to SDL scancode, for scripted input.
 int VkToScancode(int vk);
+// True when some key of the keyboard reports `vk` (SdlKeyToVk can return it).
+bool IsReportedKey(int vk);
 
 // The held-key view of the keyboard: a 256-byte state read once per poll.
 class Keyboard {

@@ -6,8 +6,10 @@
 
 #include <cctype>
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 #include <thread>
+
+#include "platform/file_io.h"
 
 extern char** environ;
 
@@ -27,7 +29,10 @@ std::string Resolve(const std::string& target) {
 }  // namespace
 
 std::string ReadUrlShortcut(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  // A shortcut is a few lines; a FIFO or a huge file at its name is not one.
+  std::string text;
+  if (ReadRegularFile(path, text, 1u << 20) != FileStatus::kOk) return {};
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -8,11 +8,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "platform/codepage.h"
 #include "platform/device.h"
+#include "platform/file_io.h"
 
 namespace zx {
 
@@ -58,6 +61,7 @@ class SdlDevice final : public IDevice {
   void ShowError(const std::string& title, const std::string& text) override;
   void ShowInfo(const std::string& title, const std::string& text) override;
   bool SaveScreenshot(const std::string& path) override;
+  bool ScreenshotFailed() const override { return shotFailed_; }
 
   SDL_Renderer* Renderer() const { return renderer_; }
   void Flush();
@@ -74,6 +78,7 @@ class SdlDevice final : public IDevice {
   std::unique_ptr<SdlCanvas> canvas_;
   std::unordered_set<SDL_Texture*> textures_;
   std::string pendingShot_;
+  bool shotFailed_ = false;
 
   struct TextEntry {
     SDL_Texture* tex;
@@ -298,6 +303,59 @@ SDL_Texture* SdlDevice::TextTexture(const TFont* font, const std::string& text, 
   return t;
 }
 
+namespace {
+
+// A write-only SDL stream that collects what is written into a string.
+struct PngSink {
+  std::string* out;
+  size_t pos = 0;
+};
+
+Sint64 SinkSize(SDL_RWops* rw) {
+  return static_cast<Sint64>(static_cast<PngSink*>(rw->hidden.unknown.data1)->out->size());
+}
+
+Sint64 SinkSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+  auto* sink = static_cast<PngSink*>(rw->hidden.unknown.data1);
+  Sint64 base = whence == RW_SEEK_SET   ? 0
+                : whence == RW_SEEK_CUR ? static_cast<Sint64>(sink->pos)
+                                        : SinkSize(rw);
+  if (base + offset < 0) return -1;
+  sink->pos = static_cast<size_t>(base + offset);
+  return base + offset;
+}
+
+size_t SinkRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+
+size_t SinkWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+  auto* sink = static_cast<PngSink*>(rw->hidden.unknown.data1);
+  const size_t n = size * count;
+  if (sink->out->size() < sink->pos + n) sink->out->resize(sink->pos + n);
+  std::memcpy(sink->out->data() + sink->pos, data, n);
+  sink->pos += n;
+  return count;
+}
+
+int SinkClose(SDL_RWops* rw) {
+  SDL_FreeRW(rw);
+  return 0;
+}
+
+bool EncodePng(SDL_Surface* surface, std::string& png) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return false;
+  PngSink sink{&png};
+  rw->size = SinkSize;
+  rw->seek = SinkSeek;
+  rw->read = SinkRead;
+  rw->write = SinkWrite;
+  rw->close = SinkClose;
+  rw->hidden.unknown.data1 = &sink;
+  return IMG_SavePNG_RW(surface, rw, 1) == 0 && !png.empty();
+}
+
+}  // namespace
+
 void SdlDevice::Present() {
   if (!renderer_) return;
   if (!pendingShot_.empty()) {
@@ -315,9 +373,20 @@ void SdlDevice::Present() {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(shot->pixels) + y * shot->pitch);
         for (int x = 0; x < shot->w; ++x) row[x] |= 0xFF000000u;
       }
-      if (IMG_SavePNG(shot, pendingShot_.c_str()) != 0)
+      // Encoded in memory first, so that a full disk shows up as a failed
+      // write of the file rather than as a silently short PNG.
+      std::string png, err;
+      if (!EncodePng(shot, png)) {
         std::fprintf(stderr, "zarvex: cannot write screenshot %s: %s\n", pendingShot_.c_str(), IMG_GetError());
+        shotFailed_ = true;
+      } else if (!WriteWholeFile(pendingShot_, png, err)) {
+        std::fprintf(stderr, "zarvex: cannot write screenshot %s\n", err.c_str());
+        shotFailed_ = true;
+      }
       SDL_FreeSurface(shot);
+    } else {
+      std::fprintf(stderr, "zarvex: cannot write screenshot %s: %s\n", pendingShot_.c_str(), SDL_GetError());
+      shotFailed_ = true;
     }
     pendingShot_.clear();
   }
@@ -432,8 +501,7 @@ void SdlDevice::PollEvents(InputState& input, std::vector<WindowEvent>& events) 
         input.typed += Utf8ToCp1251(e.text.text);
         break;
       case SDL_MOUSEMOTION:
-        input.mouseDX += e.motion.xrel;
-        input.mouseDY += e.motion.yrel;
+        input.AddMotion(e.motion.xrel, e.motion.yrel);
         if (!relative_) input.PointerTo(e.motion.x, e.motion.y);
         break;
       case SDL_MOUSEBUTTONDOWN:

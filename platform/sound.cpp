@@ -6,9 +6,20 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/file_io.h"
+
 namespace zx {
 
 namespace {
+
+// The mixer opens files by name and would wait forever on a FIFO; a
+// missing file stays silent as before, anything else not a file is named.
+bool Loadable(const std::string& path) {
+  const FileStatus st = CheckRegularFile(path);
+  if (st == FileStatus::kNotRegular)
+    std::fprintf(stderr, "zarvex: %s: not loaded, it is not a regular file\n", path.c_str());
+  return st == FileStatus::kOk;
+}
 
 class SdlSound final : public ISoundSystem {
  public:
@@ -50,7 +61,7 @@ class SdlSound final : public ISoundSystem {
     audioUp_ = false;
   }
   int StreamOpen(const std::string& path) override {
-    if (!open_) return 0;
+    if (!open_ || !Loadable(path)) return 0;
     Mix_Chunk* c = Mix_LoadWAV(path.c_str());
     if (!c) return 0;
     chunks_.push_back(c);
@@ -70,7 +81,7 @@ class SdlSound final : public ISoundSystem {
     Mix_Volume(channel, std::clamp(volume, 0, 255) * MIX_MAX_VOLUME / 255);
   }
   int SongLoad(const std::string& path) override {
-    if (!open_) return 0;
+    if (!open_ || !Loadable(path)) return 0;
     Mix_Music* m = Mix_LoadMUS(path.c_str());
     if (!m) return 0;
     songs_.push_back(Song{m, false, 256});

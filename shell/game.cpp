@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "controls/gui_edit.h"
 #include "gameplay/level_settings.h"
 #include "gameplay/play_module.h"
 #include "persistence/config.h"
 #include "persistence/share_screen.h"
-#include "screens/screens.h"
+#include "platform/file_io.h"
 #include "platform/gui_loader.h"
+#include "screens/screens.h"
 #include "shell/menu_sprites.h"
 
 namespace zx {
@@ -22,6 +24,8 @@ Game* g_game = nullptr;
 constexpr const char* kConfigFile = "Config.cfg";
 constexpr const char* kLevelSettingsFile = "Data/setting.txt";
 constexpr const char* kGuiLayoutFile = "Data/gfx.fgg";
+// Scripts of long seeded runs are large, but not this large.
+constexpr size_t kMaxInputScriptBytes = size_t{1} << 30;
 }  // namespace
 
 Game& G() { return *g_game; }
@@ -144,14 +148,17 @@ bool Game::FormCreate(int& exitCode) {
   }
 
   session_.SetDefaults();
-  ConfigLoadResult cr = LoadConfig(kConfigFile, session_);
+  ConfigLoadResult cr = LoadConfig(kConfigFile, session_, ConfigEditLimits());
+  for (const std::string& c : cr.changes) std::fprintf(stderr, "zarvex: %s: %s\n", kConfigFile, c.c_str());
   if (cr.status == ConfigLoadResult::kDamaged) {
     std::string aside = std::string(kConfigFile) + ".bad";
     std::error_code ec;
     std::filesystem::rename(kConfigFile, aside, ec);
+    keepDamagedConfig_ = static_cast<bool>(ec);
     std::fprintf(stderr, "zarvex: %s%s: %s; %s, starting with the default settings\n", kConfigFile,
                  cr.line > 0 ? (":" + std::to_string(cr.line)).c_str() : "", cr.message.c_str(),
-                 ec ? "it could not be moved aside" : ("it was moved to " + aside).c_str());
+                 ec ? "it could not be moved aside and is not saved over in this run"
+                    : ("it was moved to " + aside).c_str());
   }
   session_.RemoveControlKeysFromAllowed();
   if (session_.Fullscreen) device_->SetFullscreen(true);
@@ -180,12 +187,13 @@ bool Game::FormCreate(int& exitCode) {
   play_ = std::make_unique<PlayModule>(*this);
 
   if (!opt_.inputPath.empty()) {
-    std::ifstream in(opt_.inputPath, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "zarvex: cannot read the input script %s\n", opt_.inputPath.c_str());
+    std::string text;
+    const FileStatus st = ReadRegularFile(opt_.inputPath, text, kMaxInputScriptBytes);
+    if (st != FileStatus::kOk) {
+      std::fprintf(stderr, "zarvex: cannot read the input script %s: it %s\n", opt_.inputPath.c_str(),
+                   FileStatusText(st).c_str());
       return false;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string err;
     if (!ParseInputScript(text, script_, err)) {
       std::fprintf(stderr, "zarvex: %s: %s\n", opt_.inputPath.c_str(), err.c_str());
@@ -459,7 +467,18 @@ bool Game::FormCloseQuery() {
   return false;
 }
 
+ConfigLimits Game::ConfigEditLimits() const {
+  ConfigLimits limits;
+  // The edits' own limits come with the layout; without them the defaults hold.
+  if (auto* name = gui_.Find<TGuiEdit>("edit_name"); name && name->MaxLength() > 0)
+    limits.nameLength = static_cast<size_t>(name->MaxLength());
+  if (auto* country = gui_.Find<TGuiEdit>("e_ycountry"); country && country->MaxLength() > 0)
+    limits.countryLength = static_cast<size_t>(country->MaxLength());
+  return limits;
+}
+
 bool Game::SaveSettings() {
+  if (keepDamagedConfig_) return false;
   std::string err;
   if (SaveConfig(kConfigFile, session_, !device_->Windowed(), device_->Canvas().Antialias(), &err)) return true;
   // A folder that cannot be written stays so: say it once, not at every save.
@@ -581,6 +600,9 @@ int Game::Run() {
     }
   }
   WriteStatus();
+  // A script that asked for a picture or a status and did not get it whole
+  // must not look like a passing run.
+  if (harnessOutputFailed_ || device_->ScreenshotFailed()) return exitCode_ ? exitCode_ : 1;
   return exitCode_;
 }
 
@@ -606,9 +628,11 @@ void Game::WriteStatus() {
     std::fflush(stdout);
     return;
   }
-  std::ofstream out(opt_.statusPath, std::ios::binary | std::ios::trunc);
-  out << json;
-  if (!out) std::fprintf(stderr, "zarvex: cannot write the status file %s\n", opt_.statusPath.c_str());
+  std::string err;
+  if (!WriteWholeFile(opt_.statusPath, json, err)) {
+    std::fprintf(stderr, "zarvex: the status file was not written: %s\n", err.c_str());
+    harnessOutputFailed_ = true;
+  }
 }
 
 void Game::FormDestroy() {

@@ -26,6 +26,7 @@
 
 namespace zx {
 
+struct ConfigLimits;
 class PlayModule;
 class TCursor;
 class TShareScreen;
@@ -142,6 +143,7 @@ class Game {
  private:
   bool DeviceInitialize(std::string& error);
   bool LoadLevelSettings();
+  ConfigLimits ConfigEditLimits() const;
   bool LoadGui();
   void InstallDefaultStates();
   void InstallLogoState();
@@ -185,6 +187,10 @@ class Game {
   double tickMsSum_ = 0, tickMsMax_ = 0;
   // Set by the first failed save; later failures are not repeated on stderr.
   bool saveFailureReported_ = false;
+  // A damaged Config.cfg that could not be set aside is kept as it is: this
+  // run saves nothing over it.
+  bool keepDamagedConfig_ = false;
+  bool harnessOutputFailed_ = false;  // the status file could not be written
 };
 
 // The running game. Valid between the Game's construction and destruction.

@@ -111,6 +111,16 @@ void AbsolutizePaths(HarnessOptions& o, const std::string& base) {
   for (auto& s : o.screenshots) s.path = Abs(s.path, base);
 }
 
+namespace {
+// What a message quotes of a malformed line: enough to find it, never the
+// whole of a line that may run to megabytes.
+constexpr size_t kEchoBytes = 200;
+std::string Excerpt(const std::string& s) {
+  if (s.size() <= kEchoBytes) return s;
+  return s.substr(0, kEchoBytes) + "... (" + std::to_string(s.size()) + " bytes)";
+}
+}  // namespace
+
 bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error) {
   out.clear();
   std::istringstream in(text);
@@ -123,7 +133,7 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& out, st
     size_t first = line.find_first_not_of(" \t");
     if (first == std::string::npos || line[first] == '#') continue;
     auto fail = [&](const std::string& why) {
-      error = "input line " + std::to_string(lineNo) + ": " + why + ": '" + line + "'";
+      error = "input line " + std::to_string(lineNo) + ": " + Excerpt(why) + ": '" + Excerpt(line) + "'";
       return false;
     };
     std::istringstream ls(line);

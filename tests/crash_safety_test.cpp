@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <random>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "persistence/config.h"
 
@@ -68,6 +70,15 @@ std::string ReadAll(const fs::path& p) {
   std::ostringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+// The temporary files saves left beside Config.cfg (each has its own name).
+std::vector<fs::path> TempFiles(const fs::path& dir) {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().rfind("Config.cfg.tmp", 0) == 0) out.push_back(e.path());
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 class CrashSafety : public ::testing::Test {
@@ -140,7 +151,11 @@ TEST_F(CrashSafety, KilledWhileSavingLeavesOneWholeFile) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << "kill " << kill << ": the child stopped by itself (a save failed), status " << status;
     totalSaves += shared->saves;
-    if (fs::exists(path_ + ".tmp")) ++landedMidSave;
+    const size_t temps = TempFiles(dir_).size();
+    if (temps > 0) ++landedMidSave;
+    // A kill leaves at most the one file it interrupted; tidy it as a person would.
+    ASSERT_LE(temps, 1u) << "kill " << kill;
+    for (const fs::path& t : TempFiles(dir_)) fs::remove(t);
 
     ASSERT_TRUE(fs::exists(path_)) << "kill " << kill << ": Config.cfg is missing";
     const std::string now = ReadAll(path_);
@@ -162,7 +177,44 @@ TEST_F(CrashSafety, KilledWhileSavingLeavesOneWholeFile) {
   Session a = SessionA();
   ASSERT_TRUE(SaveConfig(path_, a, false, true));
   EXPECT_EQ(ReadAll(path_), refA_);
-  EXPECT_FALSE(fs::exists(path_ + ".tmp"));
+  EXPECT_TRUE(TempFiles(dir_).empty());
+}
+
+// Two games saving into one folder at the same moment: neither save may fail
+// or be torn, and the file is always one game's whole file.
+TEST_F(CrashSafety, TwoGamesSavingAtOnceEachWriteAWholeFile) {
+  {
+    Session a = SessionA();
+    ASSERT_TRUE(SaveConfig(path_, a, false, true));
+  }
+  constexpr int kSaves = 300;
+  pid_t children[2];
+  for (int g = 0; g < 2; ++g) {
+    children[g] = fork();
+    ASSERT_GE(children[g], 0);
+    if (children[g] == 0) {
+      Session mine = g == 0 ? SessionA() : SessionB();
+      for (int i = 0; i < kSaves; ++i)
+        if (!(g == 0 ? SaveConfig(path_, mine, false, true) : SaveConfig(path_, mine, true, false))) _exit(3);
+      _exit(0);
+    }
+  }
+  // Read while they save: every read sees one whole file.
+  int reads = 0;
+  int status[2] = {-1, -1};
+  while (status[0] == -1 || status[1] == -1) {
+    for (int g = 0; g < 2; ++g) {
+      int st = 0;
+      if (status[g] == -1 && waitpid(children[g], &st, WNOHANG) == children[g]) status[g] = st;
+    }
+    const std::string now = ReadAll(path_);
+    ASSERT_TRUE(now == refA_ || now == refB_)
+        << "read " << reads << " saw a torn file of " << now.size() << " bytes";
+    ++reads;
+  }
+  for (int g = 0; g < 2; ++g)
+    EXPECT_TRUE(WIFEXITED(status[g]) && WEXITSTATUS(status[g]) == 0) << "game " << g << ": a save failed";
+  EXPECT_TRUE(TempFiles(dir_).empty()) << "a save left its temporary file";
 }
 
 // What a kill between creating and renaming the temporary file leaves: a
@@ -182,7 +234,11 @@ TEST_F(CrashSafety, LeftoverTempFileChangesNeitherLoadNorSave) {
   for (const Case& c : cases) {
     fs::remove(path_);
     if (c.haveConfig) fs::copy_file(dir_ / "a.ref", path_);
+    for (const fs::path& t : TempFiles(dir_)) fs::remove(t);
+    // Under the fixed name of older versions and under a name a save of this one could pick.
     std::ofstream(path_ + ".tmp", std::ios::binary | std::ios::trunc) << c.temp;
+    std::ofstream(path_ + ".tmp-AbCdEf012345", std::ios::binary | std::ios::trunc) << c.temp;
+    const std::vector<fs::path> planted = TempFiles(dir_);
 
     Session loaded;
     loaded.SetDefaults();
@@ -197,7 +253,8 @@ TEST_F(CrashSafety, LeftoverTempFileChangesNeitherLoadNorSave) {
     Session b = SessionB();
     ASSERT_TRUE(SaveConfig(path_, b, true, false)) << c.what;
     EXPECT_EQ(ReadAll(path_), refB_) << c.what;
-    EXPECT_FALSE(fs::exists(path_ + ".tmp")) << c.what;
+    EXPECT_EQ(TempFiles(dir_), planted) << c.what << ": the save left a file or took a planted one";
+    for (const fs::path& t : planted) EXPECT_EQ(ReadAll(t), c.temp) << c.what << ": " << t;
   }
 }
 

@@ -303,7 +303,7 @@ TEST(ScoreClientExchange, ADownServerIsReportedAndNothingIsSent) {
   Told told;
   EXPECT_FALSE(SubmitScore(ScoreServerSettings{.host = "127.0.0.1", .port = port, .key = 'Z'},
                            {.difficulty = 1, .name = "K", .score = 1, .country = "R"}, told.Fn(),
-                           milliseconds(500)));
+                           HttpLimits{.connect = milliseconds(500), .reply = milliseconds(500)}));
   EXPECT_EQ(told.messages, std::vector<std::string>{"Can't connect to server!"});
 }
 
@@ -314,7 +314,7 @@ TEST(ScoreClientExchange, AStalledServerIsGivenUpAfterTheTimeOut) {
   const milliseconds timeout(700);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(SubmitScore(stub.Settings(), {.difficulty = 1, .name = "K", .score = 1, .country = "R"},
-                           told.Fn(), timeout));
+                           told.Fn(), HttpLimits{.connect = timeout, .reply = timeout}));
   const auto waited = std::chrono::steady_clock::now() - start;
   stub.Release();
   EXPECT_GE(waited, timeout - milliseconds(50)) << "it waited for the reply";

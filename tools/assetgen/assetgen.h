@@ -53,6 +53,12 @@ void RegisterGuiPictures(Registry& r);      // panel plates and buttons of the i
 // Renders one picture into a PNG strip (frames left to right) in memory.
 std::vector<uint8_t> RenderStrip(const Picture& p);
 
+// A surface as PNG bytes ("" when it cannot be encoded).
+std::string EncodePng(cairo_surface_t* s);
+// Every output file goes through here: written whole under a unique
+// temporary name and renamed into place; throws naming the file on failure.
+void WriteOutput(const std::string& path, const std::string& bytes);
+
 // Audio, written as files into the Sounds folder.
 void WriteSoundEffects(const std::string& soundsDir);  // the ten .wav effects
 void WriteMusic(const std::string& soundsDir);         // 1.xm .. 4.xm

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "assetgen.h"
+
 namespace ag::audio {
 
 double Rng::Uniform() {
@@ -126,10 +128,6 @@ std::string EncodeWav16(const Signal& s, int rate) {
   return o;
 }
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path);
-}
+void WriteBytes(const std::string& path, const std::string& bytes) { WriteOutput(path, bytes); }
 
 }  // namespace ag::audio

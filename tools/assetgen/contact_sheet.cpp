@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "assetgen.h"
 #include "draw.h"
 #include "extras.h"
 
@@ -86,9 +87,9 @@ void WriteContactSheet(const std::vector<SheetItem>& items, const std::string& p
     y += row.h;
   }
   cairo_destroy(cr);
-  if (cairo_surface_write_to_png(sheet, path.c_str()) != CAIRO_STATUS_SUCCESS)
-    throw std::runtime_error("cannot write " + path);
+  const std::string png = EncodePng(sheet);
   cairo_surface_destroy(sheet);
+  WriteOutput(path, png);
 }
 
 }  // namespace ag

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "assetgen.h"
 #include "extras.h"
 #include "gui_layout_kit.h"
 #include "platform/gui_layout.h"
@@ -198,9 +199,7 @@ GuiBuild BuildGui() {
 
 void WriteGuiLayout(const std::string& path) {
   std::vector<uint8_t> bytes = zx::SerializeLayout(gui::BuildGui().layout);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path);
+  WriteOutput(path, std::string(bytes.begin(), bytes.end()));
 }
 
 }  // namespace ag

@@ -36,9 +36,7 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 
 void WriteFile(const fs::path& path, const std::string& data) {
   fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(data.data(), static_cast<std::streamsize>(data.size()));
-  if (!out) throw std::runtime_error("cannot write " + path.string());
+  ag::WriteOutput(path.string(), data);
 }
 
 // A zip archive built in memory and written once, with fixed times so that

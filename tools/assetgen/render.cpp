@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "assetgen.h"
+#include "platform/file_io.h"
 
 namespace ag {
 
@@ -13,6 +14,21 @@ cairo_status_t AppendPng(void* closure, const unsigned char* data, unsigned int 
   return CAIRO_STATUS_SUCCESS;
 }
 }  // namespace
+
+std::string EncodePng(cairo_surface_t* s) {
+  std::vector<uint8_t> png;
+  if (cairo_surface_write_to_png_stream(s, AppendPng, &png) != CAIRO_STATUS_SUCCESS) return {};
+  return std::string(png.begin(), png.end());
+}
+
+void WriteOutput(const std::string& path, const std::string& bytes) {
+  // A unique temporary file renamed into place: a game reading the folder
+  // while it is regenerated sees the old file or the new one.
+  std::string error;
+  if (bytes.empty() && path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0)
+    throw std::runtime_error("cannot encode " + path);
+  if (!zx::ReplaceFile(path, bytes, error, false)) throw std::runtime_error(error);
+}
 
 std::vector<uint8_t> RenderStrip(const Picture& p) {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.frameW * p.frames, p.frameH);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "assetgen.h"
 #include "extras.h"
 
 namespace ag {
@@ -19,9 +20,7 @@ constexpr char kKey = 'Z';
 
 void WriteText(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  if (!out) throw std::runtime_error("cannot write " + path.string());
+  WriteOutput(path.string(), text);
 }
 
 }  // namespace

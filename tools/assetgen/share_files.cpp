@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "assetgen.h"
 #include "draw.h"
 #include "extras.h"
 
@@ -175,9 +176,9 @@ void DrawButton(cairo_t* cr, const Box& b, const std::string& label, bool site, 
 }
 
 void WritePng(cairo_surface_t* s, const fs::path& path) {
-  cairo_status_t st = cairo_surface_write_to_png(s, path.c_str());
+  const std::string png = EncodePng(s);
   cairo_surface_destroy(s);
-  if (st != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot write " + path.string());
+  WriteOutput(path.string(), png);
 }
 
 void WriteButton(const fs::path& path, const Box& b, const std::string& label, bool site, Look look) {
@@ -277,11 +278,7 @@ std::string ConfigText() {
   return o.str();
 }
 
-void WriteText(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  if (!out) throw std::runtime_error("cannot write " + path.string());
-}
+void WriteText(const fs::path& path, const std::string& text) { WriteOutput(path.string(), text); }
 
 }  // namespace
 
