@@ -7,6 +7,8 @@
 #               man --warnings on the installed files
 #   run         the installed game, read-only, from an unrelated folder with
 #               HOME and XDG_DATA_HOME in scratch folders
+#   window      the installed game's window on a virtual X server: its class
+#               and its icon
 set -euo pipefail
 check="$1" build="$2" cmake="$3" id="$4" bindir="$5" datadir="$6" mandir="$7" docdir="$8"
 
@@ -119,6 +121,33 @@ run)
   snapshot >"$scratch/after"
   diff "$scratch/before" "$scratch/after" || fail "the install tree changed during the run"
   echo "Config.cfg only under $xdg/zarvex; the install tree is unchanged"
+  ;;
+window)
+  # The installed game in a window on a virtual X server: its class must be
+  # the desktop entry's StartupWMClass and it must carry the icon.
+  want="$(sed -n 's/^StartupWMClass=//p' "$root/$datadir/applications/$id.desktop")"
+  home="$scratch/home"
+  mkdir -p "$home"
+  cat >"$scratch/probe.sh" <<'PROBE'
+"$@" --seed 1 --ticks 3000 >"$LOG" 2>&1 &
+game=$!
+for _ in $(seq 300); do
+  win="$(xwininfo -root -tree 2>/dev/null | awk '/"Zarvex"/ {print $1; exit}')"
+  [ -n "$win" ] && break
+  sleep 0.1
+done
+[ -n "$win" ] && xprop -id "$win" WM_CLASS _NET_WM_ICON | head -2
+# The logo refuses a close request, so the end is not asked for.
+kill -KILL "$game" 2>/dev/null
+wait "$game" 2>/dev/null
+exit 0
+PROBE
+  props="$(LOG="$scratch/game.log" HOME="$home" XDG_DATA_HOME="$home/xdg" SDL_AUDIODRIVER=dummy \
+    xvfb-run -a bash "$scratch/probe.sh" "$root/$bindir/zarvex")"
+  echo "$props"
+  [ -n "$props" ] || { cat "$scratch/game.log"; fail "no window of the installed game appeared"; }
+  echo "$props" | grep -qx "WM_CLASS(STRING) = \"$want\", \"$want\"" || fail "the window's class is not $want"
+  echo "$props" | grep -q "_NET_WM_ICON(CARDINAL) = .*Icon (128 x 128)" || fail "the window has no 128x128 icon"
   ;;
 *)
   fail "unknown check $check"
