@@ -48,11 +48,8 @@ Game::Game(GameConfig cfg)
   g_game = this;
   dataDir_ = std::move(cfg.dataDir);
   userDir_ = std::move(cfg.userDir);
-  auto userFile = [this](const char* name) {
-    return userDir_.empty() ? std::string(name) : (std::filesystem::path(userDir_) / name).string();
-  };
-  configPath_ = userFile(kConfigFile);
-  playUrlPath_ = userFile(kPlayShortcut);
+  configPath_ = UserFile(userDir_, kConfigFile);
+  playUrlPath_ = UserFile(userDir_, kPlayShortcut);
   configReadPath_ = cfg.configReadPath.empty() ? configPath_ : std::move(cfg.configReadPath);
   runFullscreen_ = cfg.fullscreen;
   if (!device_) device_ = CreateSdlDevice();

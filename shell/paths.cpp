@@ -121,12 +121,12 @@ bool MakeUserDir(const std::string& dir, std::string& error) {
   return true;
 }
 
-std::string UserFile(const GamePaths& p, const std::string& name) {
-  return p.userDir.empty() ? name : (fs::path(p.userDir) / name).string();
+std::string UserFile(const std::string& userDir, const std::string& name) {
+  return userDir.empty() ? name : (fs::path(userDir) / name).string();
 }
 
 std::string MigrateConfig(const GamePaths& p, std::string& readFrom) {
-  readFrom = UserFile(p, kConfigName);
+  readFrom = UserFile(p.userDir, kConfigName);
   if (p.userDir.empty() || p.dataDir.empty()) return "";
   std::error_code ec;
   const fs::path old = fs::path(p.dataDir) / kConfigName;

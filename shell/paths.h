@@ -50,8 +50,8 @@ bool MakeUserDir(const std::string& dir, std::string& error);
 // `readFrom` is the file the game should load its settings from.
 std::string MigrateConfig(const GamePaths& p, std::string& readFrom);
 
-// Config.cfg's full name in the user folder (bare when the folder is the
-// working directory).
-std::string UserFile(const GamePaths& p, const std::string& name);
+// The full name of a user file: `name` in `userDir`, or bare (the working
+// directory) when no user folder is known.
+std::string UserFile(const std::string& userDir, const std::string& name);
 
 }  // namespace zx
