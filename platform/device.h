@@ -20,6 +20,7 @@ struct DeviceOptions {
   bool headless = false;  // no visible window: an 800x600 offscreen software target
   bool fullscreen = false;
   bool antialias = true;
+  std::string iconPath;  // PNG for the window's icon; none when empty or unreadable
 };
 
 class IDevice {

@@ -134,6 +134,11 @@ bool SdlDevice::Initialize(const DeviceOptions& opt) {
       std::fprintf(stderr, "zarvex: window: %s\n", SDL_GetError());
       return false;
     }
+    // The taskbar and the window switcher show it; a missing file only costs the picture.
+    if (SDL_Surface* icon = opt.iconPath.empty() ? nullptr : IMG_Load(opt.iconPath.c_str())) {
+      SDL_SetWindowIcon(window_, icon);
+      SDL_FreeSurface(icon);
+    }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }

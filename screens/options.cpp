@@ -265,6 +265,7 @@ void InstallOptionsScreens(Game& game) {
     // Back in a window, the device centres it on the desktop.
     IDevice& d = game.Device();
     d.SetFullscreen(d.Windowed());
+    game.DisplayModeChosen();
     return !d.Windowed();
   };
   b.toggleAntialias = [&game] {

@@ -27,6 +27,7 @@ phase_done() {
 
 # Undefined behaviour must stop the program, not just print a line.
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVEX_SANITIZE=ON \
+  -DBUILD_TESTING=ON -DZARVEX_BENCHMARKS=ON \
   -DCMAKE_CXX_FLAGS="-fno-sanitize-recover=undefined" >&2
 
 # The data generator runs checked too, and so does every game a test starts.

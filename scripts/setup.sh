@@ -10,6 +10,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libphysfs-dev
   libcpp-httplib-dev libsqlite3-dev libcairo2-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  desktop-file-utils appstream man-db xvfb xauth x11-utils
   fonts-play fonts-comfortaa xdg-utils
 )
 

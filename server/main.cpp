@@ -92,6 +92,10 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
+  if (opt.version) {
+    std::printf("zarvex-scored %s\n", ZARVEX_VERSION);
+    return 0;
+  }
   const std::string dbPath = opt.db.empty() ? DefaultDbPath(argv[0]) : opt.db;
   char key = 0;
   if (!ReadKey(opt, dbPath, key)) return 2;

@@ -27,6 +27,10 @@ bool ParseServerArguments(const std::vector<std::string>& args, ServerOptions& o
       out.help = true;
       continue;
     }
+    if (a == "--version") {
+      out.version = true;
+      continue;
+    }
     if (a != "--host" && a != "--port" && a != "--db" && a != "--key") {
       error = "unknown argument " + a;
       return false;

@@ -12,11 +12,12 @@ struct ServerOptions {
   std::string db;   // empty: scores.db beside the executable
   std::string key;  // empty: read from zarvex-scored.key beside the database
   bool help = false;
+  bool version = false;
 };
 
 constexpr const char* kKeyFileName = "zarvex-scored.key";
 constexpr const char* kUsage =
-    "usage: zarvex-scored [--host H] [--port P] [--db FILE] [--key K]\n"
+    "usage: zarvex-scored [--host H] [--port P] [--db FILE] [--key K] | --help | --version\n"
     "  --host H   address to listen on (127.0.0.1)\n"
     "  --port P   TCP port, 0 for any free one (28573)\n"
     "  --db FILE  SQLite database of the scores (scores.db beside the program)\n"

@@ -16,12 +16,15 @@
 #include "platform/gui_loader.h"
 #include "screens/screens.h"
 #include "shell/menu_sprites.h"
+#include "shell/paths.h"
 
 namespace zx {
 
 namespace {
 Game* g_game = nullptr;
 constexpr const char* kConfigFile = "Config.cfg";
+constexpr const char* kPlayShortcut = "play.url";
+constexpr const char* kWindowIcon = "Data/icon.png";
 constexpr const char* kLevelSettingsFile = "Data/setting.txt";
 constexpr const char* kGuiLayoutFile = "Data/gfx.fgg";
 // Scripts of long seeded runs are large, but not this large.
@@ -47,6 +50,12 @@ Game::Game(GameConfig cfg)
           },
           this) {
   g_game = this;
+  dataDir_ = std::move(cfg.dataDir);
+  userDir_ = std::move(cfg.userDir);
+  configPath_ = UserFile(userDir_, kConfigFile);
+  playUrlPath_ = UserFile(userDir_, kPlayShortcut);
+  configReadPath_ = cfg.configReadPath.empty() ? configPath_ : std::move(cfg.configReadPath);
+  runFullscreen_ = cfg.fullscreen;
   if (!device_) device_ = CreateSdlDevice();
   if (!soundSys_) soundSys_ = opt_.headless ? std::unique_ptr<ISoundSystem>(new NullSound) : CreateSdlSound();
   if (!opener_) opener_ = opt_.headless ? std::unique_ptr<IOpener>(new RecordingOpener) : std::unique_ptr<IOpener>(new XdgOpener);
@@ -123,12 +132,14 @@ bool Game::FormCreate(int& exitCode) {
   exitCode = 1;
   DeviceOptions dopt;
   dopt.headless = opt_.headless;
+  dopt.iconPath = kWindowIcon;
   std::string error;
   // The image and font lists release their textures through the device.
   images_.SetDevice(device_.get());
   fonts_.SetDevice(device_.get());
   if (!device_->Initialize(dopt) || !DeviceInitialize(error)) {
     if (!error.empty()) std::fprintf(stderr, "zarvex: %s\n", error.c_str());
+    if (!dataDir_.empty()) std::fprintf(stderr, "zarvex: the game data folder is %s\n", dataDir_.c_str());
     device_->ShowError("Zarvex", "Failed to initialize device!");
     return false;
   }
@@ -148,19 +159,24 @@ bool Game::FormCreate(int& exitCode) {
   }
 
   session_.SetDefaults();
-  ConfigLoadResult cr = LoadConfig(kConfigFile, session_, ConfigEditLimits());
-  for (const std::string& c : cr.changes) std::fprintf(stderr, "zarvex: %s: %s\n", kConfigFile, c.c_str());
+  ConfigLoadResult cr = LoadConfig(configReadPath_, session_, ConfigEditLimits());
+  for (const std::string& c : cr.changes)
+    std::fprintf(stderr, "zarvex: %s: %s\n", configReadPath_.c_str(), c.c_str());
   if (cr.status == ConfigLoadResult::kDamaged) {
-    std::string aside = std::string(kConfigFile) + ".bad";
+    std::string aside = configReadPath_ + ".bad";
     std::error_code ec;
-    std::filesystem::rename(kConfigFile, aside, ec);
+    std::filesystem::rename(configReadPath_, aside, ec);
     keepDamagedConfig_ = static_cast<bool>(ec);
-    std::fprintf(stderr, "zarvex: %s%s: %s; %s, starting with the default settings\n", kConfigFile,
-                 cr.line > 0 ? (":" + std::to_string(cr.line)).c_str() : "", cr.message.c_str(),
+    std::fprintf(stderr, "zarvex: %s%s: %s; %s, starting with the default settings\n",
+                 configReadPath_.c_str(), cr.line > 0 ? (":" + std::to_string(cr.line)).c_str() : "",
+                 cr.message.c_str(),
                  ec ? "it could not be moved aside and is not saved over in this run"
                     : ("it was moved to " + aside).c_str());
   }
   session_.RemoveControlKeysFromAllowed();
+  // A mode asked for on the command line lasts this run; saves keep the loaded one.
+  savedFullscreen_ = session_.Fullscreen;
+  if (runFullscreen_) session_.Fullscreen = *runFullscreen_;
   if (session_.Fullscreen) device_->SetFullscreen(true);
   device_->SetAntialias(session_.Antialias);
   engine_ = std::make_unique<TSpriteEngine>(&images_, &device_->Canvas());
@@ -480,7 +496,12 @@ ConfigLimits Game::ConfigEditLimits() const {
 bool Game::SaveSettings() {
   if (keepDamagedConfig_) return false;
   std::string err;
-  if (SaveConfig(kConfigFile, session_, !device_->Windowed(), device_->Canvas().Antialias(), &err)) return true;
+  const bool live = !device_->Windowed();
+  bool saved = MakeUserDir(userDir_, err) &&
+               SaveConfig(configPath_, session_, runFullscreen_ ? savedFullscreen_ : live,
+                          device_->Canvas().Antialias(), &err);
+  session_.Fullscreen = live;  // the options screen's check mark shows the live mode
+  if (saved) return true;
   // A folder that cannot be written stays so: say it once, not at every save.
   if (!saveFailureReported_)
     std::fprintf(stderr, "zarvex: the settings could not be saved: %s (later failures are not reported)\n",
@@ -492,7 +513,7 @@ bool Game::SaveSettings() {
 void Game::FormClose() {
   SaveSettings();
   std::error_code ec;
-  if (std::filesystem::exists("play.url", ec)) opener_->Open("play.url");
+  if (std::filesystem::exists(playUrlPath_, ec)) opener_->Open(playUrlPath_);
 }
 
 void Game::FormKeyUp(int vk) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,11 @@ struct GameConfig {
   std::unique_ptr<ISoundSystem> sound;    // null: SDL_mixer, or silence when headless
   std::unique_ptr<IOpener> opener;        // null: xdg-open, or recording when headless
   std::unique_ptr<IClock> clock;          // null: stepped when seeded, else the system clock
+  // The folders main() resolved (shell/paths.h). Empty: the working
+  // directory holds the data and the user files alike.
+  std::string dataDir, userDir;
+  std::string configReadPath;      // settings to load when not the user folder's (a failed migration)
+  std::optional<bool> fullscreen;  // the display mode for this run only; the saved one is kept
 };
 
 class Game {
@@ -134,6 +140,9 @@ class Game {
   void StandardFrame(uint8_t state);
   void SetCursorVisible(bool v);
   bool SaveSettings();
+  // The options screen switched the display mode: from now on the live mode
+  // is what a save writes, even in a run started with --fullscreen or --window.
+  void DisplayModeChosen() { runFullscreen_.reset(); }
 
   bool timerEnabled = false;   // the frame timer
   bool timer1Enabled = false;  // the 100 ms window timer
@@ -191,6 +200,9 @@ class Game {
   // run saves nothing over it.
   bool keepDamagedConfig_ = false;
   bool harnessOutputFailed_ = false;  // the status file could not be written
+  std::string dataDir_, userDir_, configPath_, configReadPath_, playUrlPath_;
+  std::optional<bool> runFullscreen_;  // set while the run's mode is not the player's choice
+  bool savedFullscreen_ = false;       // the setting as loaded, written back while runFullscreen_ is set
 };
 
 // The running game. Valid between the Game's construction and destruction.

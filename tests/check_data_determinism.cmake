@@ -3,6 +3,7 @@
 foreach(run a b)
   file(REMOVE_RECURSE ${OUT}/${run})
   execute_process(COMMAND ${GEN} ${OUT}/${run} --font-bold ${BOLD} --font-round ${ROUND}
+                          --icons ${OUT}/${run}/icons --contact-sheet ${OUT}/${run}/contact-sheet.png
                   RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "assetgen failed (${rc})")

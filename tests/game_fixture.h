@@ -2,7 +2,10 @@
 // end-to-end tests can change files without touching the build.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zxtest {
 
@@ -28,6 +31,11 @@ struct RunResult {
 
 // Runs the game headless with `args` in `dir`; `args` is appended verbatim.
 RunResult RunGame(const GameDir& dir, const std::string& args);
+// Runs `argv` (no shell) in folder `cwd` (empty: this one) with the
+// environment changed by `env` (no value: unset); stdout and stderr together.
+using EnvChange = std::pair<std::string, std::optional<std::string>>;
+RunResult RunProgram(const std::vector<std::string>& argv, const std::vector<EnvChange>& env,
+                     const std::string& cwd = "");
 // The value of a numeric field of the status JSON in `text`, or -1.
 long StatusField(const std::string& text, const std::string& key);
 

@@ -1,6 +1,7 @@
-// assetgen OUTDIR --font-bold TTF --font-round TTF
-// Writes the game folder's data: Data/*.fgg, Data/setting.txt, Data/score-server.txt, Sounds/*,
-// wdata/*, website.url, zarvex-scored.key and contact-sheet.png. Same input, same bytes.
+// assetgen OUTDIR --font-bold TTF --font-round TTF [--contact-sheet PNG] [--icons DIR --icon-name ID]
+// Writes the game folder's data: Data/*.fgg, Data/setting.txt, Data/score-server.txt, Data/icon.png,
+// Sounds/*, wdata/*, website.url and zarvex-scored.key; on request the contact sheet of every picture
+// and the desktop icons (a hicolor tree). Same input, same bytes.
 #include <zip.h>
 
 #include <algorithm>
@@ -82,6 +83,9 @@ struct Options {
   std::string fontBold;
   std::string fontRound;
   fs::path preview;  // render pictures and the sheet only, for reviewing art
+  fs::path contactSheet;
+  fs::path icons;
+  std::string iconName = "zarvex";
 };
 
 Options ParseArgs(int argc, char** argv) {
@@ -96,6 +100,12 @@ Options ParseArgs(int argc, char** argv) {
       o.fontBold = need("--font-bold");
     } else if (a == "--font-round") {
       o.fontRound = need("--font-round");
+    } else if (a == "--contact-sheet") {
+      o.contactSheet = need("--contact-sheet");
+    } else if (a == "--icons") {
+      o.icons = need("--icons");
+    } else if (a == "--icon-name") {
+      o.iconName = need("--icon-name");
     } else if (a == "--preview") {
       o.preview = need("--preview");
     } else if (!a.empty() && a[0] != '-') {
@@ -208,7 +218,10 @@ int main(int argc, char** argv) {
 
     ag::WriteShareFiles(out.string());
     ag::WriteScoreServerFiles(out.string());
-    ag::WriteContactSheet(sheet, (out / "contact-sheet.png").string());
+    // The window's own icon, from the same drawing as the desktop's.
+    WriteFile(out / "Data" / "icon.png", ag::IconPng(128));
+    if (!opt.icons.empty()) ag::WriteIcons(opt.icons.string(), opt.iconName);
+    if (!opt.contactSheet.empty()) ag::WriteContactSheet(sheet, opt.contactSheet.string());
     return 0;
   } catch (const std::exception& e) {
     std::cerr << "assetgen: " << e.what() << '\n';
