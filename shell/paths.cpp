@@ -99,7 +99,9 @@ std::string MissingGameData(const std::string& dataDir) {
   // The archives the device loads and the screens' layout: without any of
   // them start-up cannot get past the device.
   for (const char* f : {"Data/data.fgg", "Data/gdata.fgg", "Data/data1.fgg"}) {
-    if (!fs::is_regular_file(fs::path(dataDir) / f, ec)) return std::string(f) + " is missing";
+    const fs::file_status st = fs::status(fs::path(dataDir) / f, ec);
+    if (!fs::exists(st)) return std::string(f) + " is missing";
+    if (!fs::is_regular_file(st)) return std::string(f) + ": is not a regular file";
   }
   return "";
 }
