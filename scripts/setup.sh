@@ -11,6 +11,7 @@ PACKAGES=(
   libcpp-httplib-dev libsqlite3-dev libcairo2-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-play fonts-comfortaa xdg-utils
+  libmicrohttpd-dev libpq-dev postgresql haproxy chromium
 )
 
 # Other scripts add what only they need (the fuzzing script: clang).
