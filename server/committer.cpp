@@ -79,30 +79,38 @@ void GroupCommitter::Run() {
     }
     if (items.empty()) continue;
 
-    Batch batch;
-    batch.tokenLifetimeSeconds = lifetime_;
+    // Tokens first, in a transaction of their own that does not wait for
+    // the disk, so a version request is not held up by the submissions' sync.
+    Batch tokens, scores;
+    tokens.durable = false;
+    tokens.tokenLifetimeSeconds = scores.tokenLifetimeSeconds = lifetime_;
     for (Item& it : items) {
       if (it.isToken)
-        batch.newTokens.push_back(it.token);
+        tokens.newTokens.push_back(it.token);
       else
-        batch.submissions.push_back(std::move(it.submission));
+        scores.submissions.push_back(std::move(it.submission));
     }
     std::string error;
-    const bool ok = store_.Commit(batch, error);
+    const bool tokensOk = tokens.newTokens.empty() || store_.Commit(tokens, error);
+    if (!tokensOk) std::fprintf(stderr, "zarvex-scored: storing tokens failed: %s\n", error.c_str());
+    for (Item& it : items)
+      if (it.isToken) it.tokenDone(tokensOk);
+    if (scores.submissions.empty()) {
+      items.clear();
+      continue;
+    }
+    const bool ok = store_.Commit(scores, error);
     if (!ok) std::fprintf(stderr, "zarvex-scored: a commit failed: %s\n", error.c_str());
     unsigned mask = 0;
     if (ok)
-      for (const Batch::Submission& s : batch.submissions)
+      for (const Batch::Submission& s : scores.submissions)
         if (s.outcome == TokenOutcome::kStored) mask |= 1u << s.type;
     if (mask && stored_) stored_(mask);
     size_t sub = 0;
     for (Item& it : items) {
-      if (it.isToken) {
-        it.tokenDone(ok);
-      } else {
-        const TokenOutcome outcome = batch.submissions[sub++].outcome;
-        it.submitDone(ok, ok ? outcome : TokenOutcome::kUnknown);
-      }
+      if (it.isToken) continue;
+      const TokenOutcome outcome = scores.submissions[sub++].outcome;
+      it.submitDone(ok, ok ? outcome : TokenOutcome::kUnknown);
     }
     items.clear();
   }

@@ -56,6 +56,7 @@ const Prepared kStatements[] = {
      "SELECT name, country, score, submitted_at FROM scores WHERE type = $1"
      " ORDER BY score DESC, submitted_at, id LIMIT $2"},
     {"purge", "DELETE FROM tokens WHERE issued_at < $1"},
+    {"no_wait", "SET LOCAL synchronous_commit TO off"},
 };
 
 std::string Trimmed(const char* message) {
@@ -201,7 +202,7 @@ class PostgresStore final : public ScoreStore {
       error = writer_.Error();
       return false;
     }
-    if (!WriteBatch(batch) || !writer_.Do("commit")) {
+    if ((!batch.durable && !writer_.Do("no_wait")) || !WriteBatch(batch) || !writer_.Do("commit")) {
       error = writer_.Error();
       writer_.Do("rollback");
       return false;

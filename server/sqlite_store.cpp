@@ -98,6 +98,15 @@ class SqliteStore final : public ScoreStore {
 
   bool Commit(Batch& batch, std::string& error) override {
     std::lock_guard<std::mutex> lock(mutex_);
+    // In WAL mode NORMAL still survives a crash of the process; FULL also
+    // one of the machine, at the price of a sync per commit.
+    if (batch.durable != syncFull_) {
+      if (!Exec(batch.durable ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL")) {
+        error = Error();
+        return false;
+      }
+      syncFull_ = batch.durable;
+    }
     if (!Done(begin_)) {
       error = Error();
       return false;
@@ -270,6 +279,7 @@ class SqliteStore final : public ScoreStore {
 
   std::mutex mutex_;  // one connection, shared by the committer and the page reads
   sqlite3* db_ = nullptr;
+  bool syncFull_ = true;
   Closer closer_{db_};
   Statement begin_, commit_, rollback_, addToken_, takeToken_, insert_, best_, purge_, ping_;
 };

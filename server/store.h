@@ -43,6 +43,10 @@ struct Batch {
   std::vector<NewToken> newTokens;
   std::vector<Submission> submissions;
   int64_t tokenLifetimeSeconds = 600;  // older than this at `now`: expired
+  // False for a batch of tokens only: visible to every server at once, but
+  // not waited for on disk. A crash of the machine may forget a few handed-out
+  // tokens (their players are asked to try again); it never forgets a score.
+  bool durable = true;
 };
 
 class ScoreStore {

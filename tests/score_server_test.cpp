@@ -361,7 +361,7 @@ TEST_P(ScoreServiceTest, PageHoldsTheTenBestEarlierFirstOnATie) {
                                            "tieEarly", "tieLate", "p400",  "p300", "p200"};
   size_t at = 0;
   for (const std::string& name : expect) {
-    size_t found = body.find("<td>" + name + "</td>", at);
+    size_t found = body.find("<td class=\"name\">" + name + "</td>", at);
     ASSERT_NE(found, std::string::npos) << name << " missing or out of order\n" << body;
     at = found;
   }
