@@ -282,11 +282,17 @@ int HttpServer::OnRequest(MHD_Connection* c, const char* url, const char* method
     MHD_get_connection_values(c, MHD_GET_ARGUMENT_KIND, &CollectArgument, &r.params);
     // `done` may run right here or on the committer thread at any moment.
     service_.Handle(r, [this, call, c](Reply reply) {
-      std::lock_guard<std::mutex> l(call->mutex);
-      call->reply = std::move(reply);
-      call->ready = true;
-      if (call->waiting) {
+      bool resume = false;
+      {
+        std::lock_guard<std::mutex> l(call->mutex);
+        call->reply = std::move(reply);
+        call->ready = true;
+        resume = call->waiting;
         call->waiting = false;
+      }
+      // Not under the lock: once resumed, the connection may finish and free
+      // `call` on its own thread at any moment.
+      if (resume) {
         --suspended_;
         MHD_resume_connection(c);
       }

@@ -383,8 +383,30 @@ TEST(ScoreServerOptions, ArgumentsAndKeyFile) {
   EXPECT_EQ(o.port, 0);
   EXPECT_EQ(o.db, "x.db");
   EXPECT_EQ(o.key, "K");
-  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-           {"--port"}, {"--port", "65536"}, {"--port", "12ab"}, {"--key", "ZZ"}, {"--bogus"}, {"--db", ""}}) {
+  EXPECT_EQ(o.versionsPerMinute, 30);
+  EXPECT_EQ(o.requestTimeoutSeconds, 10);
+  ASSERT_TRUE(ParseServerArguments({"--db", "postgresql://u@h/db", "--version-rate", "0", "--trusted-proxy",
+                                    "10.0.0.5", "--request-timeout", "3"},
+                                   o, error));
+  EXPECT_TRUE(IsPostgresUri(o.db));
+  EXPECT_EQ(o.versionsPerMinute, 0);
+  EXPECT_EQ(o.trustedProxy, "10.0.0.5");
+  EXPECT_EQ(o.requestTimeoutSeconds, 3);
+  EXPECT_TRUE(IsPostgresUri("postgres://h/db"));
+  EXPECT_FALSE(IsPostgresUri("postgresql.db"));
+  for (const std::vector<std::string>& bad :
+       std::vector<std::vector<std::string>>{{"--port"},
+                                             {"--port", "65536"},
+                                             {"--port", "12ab"},
+                                             {"--key", "ZZ"},
+                                             {"--key", "\xFF"},
+                                             {"--bogus"},
+                                             {"--db", ""},
+                                             {"--version-rate", "-1"},
+                                             {"--version-rate", "x"},
+                                             {"--trusted-proxy", ""},
+                                             {"--request-timeout", "0"},
+                                             {"--request-timeout", "99999"}}) {
     ServerOptions b;
     EXPECT_FALSE(ParseServerArguments(bad, b, error)) << bad[0];
   }
