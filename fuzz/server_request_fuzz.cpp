@@ -48,12 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string query = nl == std::string::npos ? std::string() : input.substr(nl + 1);
 
   std::string error;
-  std::unique_ptr<ScoreDb> db = ScoreDb::Open(":memory:", error);
+  std::unique_ptr<ScoreStore> db = OpenStore(":memory:", error);
   FUZZ_CHECK(db);
   ScoreService service(*db, 'K');
-  const RequestTime now = Now();
+  const int64_t now = UnixNow();
 
-  const Reply version = service.Handle(kScorePath, {{"version", ""}, {"prg", kProgram}}, now);
+  const Reply version = service.HandleNow(kScorePath, {{"version", ""}, {"prg", kProgram}}, now);
   FUZZ_CHECK(version.status == 200);
   // "OK|prog|1|lifetime|token|"
   const std::string& v = version.body;
@@ -80,11 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     params.emplace(std::move(name), std::move(value));
   }
 
-  const Reply r = service.Handle(path, params, now);
+  const Reply r = service.HandleNow(path, params, now);
   FUZZ_CHECK(r.status >= 200 && r.status < 600);
   FUZZ_CHECK(!r.contentType.empty());
   for (const char* type : {"0", "1", "2"}) {
-    const Reply page = service.Handle(kScorePath, {{"show", ""}, {"prg", kProgram}, {"type", type}}, now);
+    const Reply page = service.HandleNow(kScorePath, {{"show", ""}, {"prg", kProgram}, {"type", type}}, now);
     FUZZ_CHECK(page.status == 200);
   }
   return 0;

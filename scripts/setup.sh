@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   desktop-file-utils appstream man-db xvfb xauth x11-utils
   fonts-play fonts-comfortaa xdg-utils
+  libmicrohttpd-dev libpq-dev postgresql haproxy chromium
 )
 
 # Other scripts add what only they need (the fuzzing script: clang).

@@ -8,7 +8,7 @@ namespace zx::scored {
 
 namespace {
 
-const char* const kDifficultyNames[] = {"easy", "medium", "hard"};
+const char* const kDifficultyTitles[] = {"Easy", "Medium", "Hard"};
 
 std::string Date(int64_t unixSeconds) {
   std::time_t t = static_cast<std::time_t>(unixSeconds);
@@ -39,32 +39,68 @@ std::string HtmlEscape(const std::string& text) {
   return out;
 }
 
+namespace {
+
+// The game's interface colours: a dark olive panel with a sand border, the
+// game's turquoise text and its gold highlight; its font (Play) where the
+// reader has it. Plain CSS, no script: the game opens this in any browser.
+const char* const kStyle =
+    "<style>\n"
+    "html{background:#4E6B2A linear-gradient(#6F8F3A,#4E6B2A) fixed}\n"
+    "body{margin:0 auto;max-width:44em;padding:1em .6em;color:#10DDBD;"
+    "font:16px/1.4 Play,Comfortaa,'DejaVu Sans',sans-serif}\n"
+    "main{background:rgba(46,51,36,.9);border:2px solid #C9B27C;border-radius:6px;padding:.6em .8em 1em}\n"
+    "h1{margin:.2em 0 .5em;font-size:1.5em;color:#F2C230;text-align:center;letter-spacing:.05em}\n"
+    "nav{display:flex;gap:.4em;margin-bottom:.8em}\n"
+    "nav a{flex:1;text-align:center;padding:.45em 0;border:1px solid #C9B27C;border-radius:4px;"
+    "color:#10DDBD;text-decoration:none;background:#3F443A}\n"
+    "nav a.on{background:#F2C230;color:#2E3324;font-weight:bold}\n"
+    "table{width:100%;border-collapse:collapse}\n"
+    "th,td{padding:.35em .4em;text-align:left;border-bottom:1px solid rgba(201,178,124,.4);"
+    "overflow-wrap:anywhere}\n"
+    "th{color:#C9B27C;font-weight:normal}\n"
+    "td.score,th.score{text-align:right;color:#F2C230}\n"
+    "td.place{width:2em;color:#C9B27C}\n"
+    "p.none{text-align:center}\n"
+    "@media (max-width:480px){body{font-size:15px;padding:.4em .3em}.date{display:none}}\n"
+    "</style>\n";
+
+}  // namespace
+
 std::string RenderTablePage(int type, const std::vector<ScoreRow>& rows) {
-  const std::string difficulty = type >= 0 && type <= 2 ? kDifficultyNames[type] : "?";
+  const std::string difficulty = type >= 0 && type <= 2 ? kDifficultyTitles[type] : "?";
   std::string page;
-  page.reserve(1024 + rows.size() * 160);
-  const std::string title = "Zarvex: best scores, " + difficulty;
+  page.reserve(3072 + rows.size() * 200);
   page +=
-      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + title + "</title>\n";
-  page +=
-      "<style>body{font-family:sans-serif;margin:2em}table{border-collapse:collapse}"
-      "th,td{padding:.3em .8em;border-bottom:1px solid #ccc;text-align:left}"
-      "td.score{text-align:right}</style>\n</head>\n<body>\n";
-  page += "<h1>" + title + "</h1>\n";
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>Zarvex: best "
+      "scores, " +
+      difficulty + "</title>\n";
+  page += kStyle;
+  page += "</head>\n<body>\n<main>\n<h1>Zarvex best scores</h1>\n<nav>";
+  for (int t = 0; t < 3; ++t) {
+    page += "<a href=\"/cgi/version.pl?prg=Zarvex&amp;show&amp;type=" + std::to_string(t) + "\"";
+    page += t == type ? " class=\"on\" aria-current=\"page\">" : ">";
+    page += std::string(kDifficultyTitles[t]) + "</a>";
+  }
+  page += "</nav>\n";
   if (rows.empty()) {
-    page += "<p>No scores yet.</p>\n";
+    page += "<p class=\"none\">No scores yet.</p>\n";
   } else {
-    page += "<table>\n<tr><th>#</th><th>Name</th><th>Country</th><th>Score</th><th>Date</th></tr>\n";
+    page +=
+        "<table>\n<tr><th class=\"place\">#</th><th>Name</th><th>Country</th><th class=\"score\">Score</th>"
+        "<th class=\"date\">Date</th></tr>\n";
     int place = 0;
     for (const ScoreRow& r : rows) {
       if (place == kTableRows) break;
-      page += "<tr><td>" + std::to_string(++place) + "</td><td>" + HtmlEscape(Cp1251ToUtf8(r.name)) +
-              "</td><td>" + HtmlEscape(Cp1251ToUtf8(r.country)) + "</td><td class=\"score\">" +
-              std::to_string(r.score) + "</td><td>" + Date(r.submittedAt) + "</td></tr>\n";
+      page += "<tr><td class=\"place\">" + std::to_string(++place) + "</td><td class=\"name\">" +
+              HtmlEscape(Cp1251ToUtf8(r.name)) + "</td><td class=\"country\">" +
+              HtmlEscape(Cp1251ToUtf8(r.country)) + "</td><td class=\"score\">" + std::to_string(r.score) +
+              "</td><td class=\"date\">" + Date(r.submittedAt) + "</td></tr>\n";
     }
     page += "</table>\n";
   }
-  page += "</body>\n</html>\n";
+  page += "</main>\n</body>\n</html>\n";
   return page;
 }
 

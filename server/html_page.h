@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "server/score_db.h"
+#include "server/store.h"
 
 namespace zx::scored {
 

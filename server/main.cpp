@@ -1,33 +1,31 @@
-// zarvex-scored: the game's score server. Arguments, signals and the HTTP
-// layer; the requests themselves are ScoreService's.
-#include <httplib.h>
+// zarvex-scored: the game's score server. Arguments, signals and start-up;
+// the requests are ScoreService's, the sockets HttpServer's.
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "server/http_server.h"
 #include "server/options.h"
-#include "server/score_db.h"
 #include "server/service.h"
+#include "server/store.h"
 
 namespace {
 
 using namespace zx::scored;
 
-constexpr size_t kWorkers = 64;
+// Open requests get this long to finish after SIGTERM; then they are dropped.
+constexpr std::chrono::milliseconds kShutdownDeadline{3000};
 
-// One write per line, so lines from several worker threads never interleave.
+// One write per line, so lines from several threads never interleave.
 void LogLine(const std::string& line) {
   std::string s = line + "\n";
   const char* p = s.data();
@@ -40,43 +38,27 @@ void LogLine(const std::string& line) {
   }
 }
 
-std::string DefaultDbPath(const char* argv0) {
+std::filesystem::path ProgramFolder(const char* argv0) {
   std::error_code ec;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) exe = std::filesystem::absolute(argv0, ec);
-  return (exe.parent_path() / "scores.db").string();
+  return exe.parent_path();
 }
 
-bool ReadKey(const ServerOptions& opt, const std::string& dbPath, char& key) {
+bool ReadKey(const ServerOptions& opt, const std::string& keyFile, char& key) {
   std::string error;
   if (!opt.key.empty()) return ParseKeyText(opt.key, key, error);
-  const std::string path = KeyFileFor(dbPath);
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(keyFile, std::ios::binary);
   if (!in) {
-    LogLine("zarvex-scored: no --key given and cannot read " + path);
+    LogLine("zarvex-scored: no --key given and cannot read " + keyFile);
     return false;
   }
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!ParseKeyText(text, key, error)) {
-    LogLine("zarvex-scored: " + path + ": " + error);
+    LogLine("zarvex-scored: " + keyFile + ": " + error);
     return false;
   }
   return true;
-}
-
-// Sends any request through the service; only GET and HEAD exist.
-httplib::Server::HandlerResponse Route(ScoreService& service, const httplib::Request& req,
-                                       httplib::Response& res) {
-  Reply reply;
-  if (req.method != "GET" && req.method != "HEAD") {
-    reply = {405, "text/plain; charset=utf-8", "only GET\n"};
-  } else {
-    Params params(req.params.begin(), req.params.end());
-    reply = service.Handle(req.path, params, Now());
-  }
-  res.status = reply.status;
-  res.set_content(reply.body, reply.contentType.c_str());
-  return httplib::Server::HandlerResponse::Handled;
 }
 
 }  // namespace
@@ -96,9 +78,11 @@ int main(int argc, char** argv) {
     std::printf("zarvex-scored %s\n", ZARVEX_VERSION);
     return 0;
   }
-  const std::string dbPath = opt.db.empty() ? DefaultDbPath(argv[0]) : opt.db;
+  const std::filesystem::path folder = ProgramFolder(argv[0]);
+  const std::string db = opt.db.empty() ? (folder / "scores.db").string() : opt.db;
+  const std::string keyFile = IsPostgresUri(db) ? (folder / kKeyFileName).string() : KeyFileFor(db);
   char key = 0;
-  if (!ReadKey(opt, dbPath, key)) return 2;
+  if (!ReadKey(opt, keyFile, key)) return 2;
 
   // Signals go to one waiting thread, not into whatever a worker is doing;
   // the mask is set before any thread exists so they all inherit it.
@@ -109,60 +93,33 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   signal(SIGPIPE, SIG_IGN);  // a client that hangs up must not end the server
 
-  std::unique_ptr<ScoreDb> db = ScoreDb::Open(dbPath, error);
-  if (!db) {
+  std::unique_ptr<ScoreStore> store = OpenStore(db, error);
+  if (!store) {
     LogLine("zarvex-scored: " + error);
     return 1;
   }
-  ScoreService service(*db, key);
+  ServiceOptions serviceOptions;
+  serviceOptions.versionsPerMinute = opt.versionsPerMinute;
+  auto service = std::make_unique<ScoreService>(*store, key, serviceOptions);
 
-  httplib::Server server;
-  server.set_tcp_nodelay(true);  // otherwise keep-alive answers wait for the peer's delayed ACK
-  // httplib gives each open connection a worker for as long as it stays
-  // open, so the pool is sized for many keep-alive browsers and clients at
-  // once; with fewer workers than connections the rest queue for seconds.
-  server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
-  server.set_keep_alive_max_count(100);
-  server.set_pre_routing_handler(
-      [&service](const httplib::Request& req, httplib::Response& res) { return Route(service, req, res); });
-  server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-    res.status = 500;
-    res.set_content("internal error\n", "text/plain; charset=utf-8");
-  });
-  // The path only: the query carries the token and the key marker.
-  server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-    LogLine(req.method + " " + req.path + " " + std::to_string(res.status));
-  });
-
-  int port = opt.port;
-  const bool bound =
-      port == 0 ? (port = server.bind_to_any_port(opt.host)) > 0 : server.bind_to_port(opt.host, port);
-  if (!bound) {
-    LogLine("zarvex-scored: cannot listen on " + opt.host + ":" + std::to_string(opt.port));
+  HttpOptions http;
+  http.host = opt.host;
+  http.port = opt.port;
+  http.trustedProxy = opt.trustedProxy;
+  http.headDeadline = std::chrono::seconds(opt.requestTimeoutSeconds);
+  auto server = std::make_unique<HttpServer>(*service, LogLine);
+  if (!server->Listen(http, error) || !server->Start(error)) {
+    LogLine("zarvex-scored: " + error);
     return 1;
   }
-
-  std::atomic<bool> stopRequested{false};
-  std::atomic<bool> listenEnded{false};
-  std::thread signalWaiter([&] {
-    int sig = 0;
-    if (sigwait(&stopSignals, &sig) != 0) return;
-    stopRequested = true;
-    // stop() only acts once the accept loop runs; a signal may come sooner.
-    while (!server.is_running() && !listenEnded) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    server.stop();
-  });
-  signalWaiter.detach();
-
-  std::printf("zarvex-scored: listening on %s:%d\n", opt.host.c_str(), port);
+  std::printf("zarvex-scored: listening on %s:%d\n", opt.host.c_str(), server->Port());
   std::fflush(stdout);
-  const bool clean = server.listen_after_bind();
-  listenEnded = true;
-  if (!stopRequested) {
-    LogLine("zarvex-scored: the listening socket failed");
-    return 1;
-  }
-  (void)clean;
-  db.reset();  // closes the file and folds the write-ahead log back in
+
+  int sig = 0;
+  sigwait(&stopSignals, &sig);
+  server->Shutdown(kShutdownDeadline);
+  server.reset();
+  service.reset();  // commits what is still queued
+  store.reset();    // closes the database
   return 0;
 }

@@ -31,7 +31,8 @@ bool ParseServerArguments(const std::vector<std::string>& args, ServerOptions& o
       out.version = true;
       continue;
     }
-    if (a != "--host" && a != "--port" && a != "--db" && a != "--key") {
+    if (a != "--host" && a != "--port" && a != "--db" && a != "--key" && a != "--version-rate" &&
+        a != "--trusted-proxy" && a != "--request-timeout") {
       error = "unknown argument " + a;
       return false;
     }
@@ -51,6 +52,26 @@ bool ParseServerArguments(const std::vector<std::string>& args, ServerOptions& o
         error = "--port needs a number from 0 to 65535, not \"" + v + "\"";
         return false;
       }
+    } else if (a == "--version-rate") {
+      int n = 0;
+      if (!ParsePort(v, n) || n > 60000) {
+        error = "--version-rate needs a number from 0 to 60000, not \"" + v + "\"";
+        return false;
+      }
+      out.versionsPerMinute = n;
+    } else if (a == "--request-timeout") {
+      int n = 0;
+      if (!ParsePort(v, n) || n < 1 || n > 3600) {
+        error = "--request-timeout needs a number of seconds from 1 to 3600, not \"" + v + "\"";
+        return false;
+      }
+      out.requestTimeoutSeconds = n;
+    } else if (a == "--trusted-proxy") {
+      if (v.empty()) {
+        error = "--trusted-proxy needs an address";
+        return false;
+      }
+      out.trustedProxy = v;
     } else if (a == "--db") {
       if (v.empty()) {
         error = "--db needs a file name";
@@ -74,7 +95,8 @@ bool ParseKeyText(const std::string& text, char& key, std::string& error) {
   if (!t.empty() && t.back() == '\n') t.pop_back();
   if (!t.empty() && t.back() == '\r') t.pop_back();
   // "|" separates the record's fields, so it cannot be the marker.
-  if (t.size() != 1 || static_cast<unsigned char>(t[0]) <= ' ' || t[0] == '|' || t[0] == 0x7F) {
+  const unsigned char c = t.size() == 1 ? static_cast<unsigned char>(t[0]) : 0;
+  if (c <= ' ' || c >= 0x7F || c == '|') {
     error = "the key must be one visible character other than |";
     return false;
   }

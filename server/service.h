@@ -1,17 +1,22 @@
-// The score server's requests as one function from (path, query
-// parameters) to (status, content type, body), so the HTTP layer only
-// carries bytes and every rule can be tested without a socket.
+// The score server's requests as one function from a request (path, query
+// parameters, time, client) to a reply (status, content type, body), so the
+// HTTP layer only carries bytes and every rule can be tested without a
+// socket. Version requests and submissions go through the group committer
+// and are answered after their commit; table pages come from a cache.
 #pragma once
 
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <shared_mutex>
 #include <string>
 
-#include "server/score_db.h"
-#include "server/token_store.h"
+#include "server/committer.h"
+#include "server/rate_limit.h"
+#include "server/store.h"
 
 namespace zx::scored {
 
@@ -24,13 +29,25 @@ struct Reply {
   std::string body;
 };
 
-struct RequestTime {
-  TokenStore::Clock::time_point mono;  // token ages
-  int64_t unixSeconds = 0;             // stored with a score
+struct Request {
+  std::string path;
+  Params params;
+  int64_t now = 0;     // seconds since 1970, UTC
+  bool head = false;   // HEAD: never changes anything
+  std::string client;  // the peer's address, for the version request limit
 };
 
-// The time of a request as the server sees it.
-RequestTime Now();
+struct ServiceOptions {
+  int64_t tokenLifetimeSeconds = 600;
+  int versionsPerMinute = 0;  // per client address; 0: no limit
+  // Other processes on the same store add rows this one does not see, so a
+  // cached page is rebuilt at least this often.
+  std::chrono::milliseconds pageMaxAge{1000};
+  std::chrono::seconds purgeEvery{60};
+};
+
+// Seconds since 1970, UTC, as a request is stamped.
+int64_t UnixNow();
 
 constexpr const char* kScorePath = "/cgi/version.pl";
 constexpr const char* kProgram = "Zarvex";
@@ -38,24 +55,34 @@ constexpr const char* kProgram = "Zarvex";
 class ScoreService {
  public:
   // `key` is the one-character marker a submission's key= field must hold.
-  ScoreService(ScoreDb& db, char key, TokenStore::Clock::duration tokenLifetime = std::chrono::minutes(10));
+  ScoreService(ScoreStore& store, char key, ServiceOptions options = {});
 
-  // Every GET of the HTTP server, from any of its threads.
-  Reply Handle(const std::string& path, const Params& params, const RequestTime& now);
+  // Every request of the HTTP server, from any of its threads. `done` runs
+  // exactly once: at once, or on the committer thread after the commit.
+  void Handle(const Request& request, std::function<void(Reply)> done);
+
+  // The same, waiting for the answer (tests, fuzzing).
+  Reply HandleNow(const std::string& path, const Params& params, int64_t now);
+
+  // GET /healthz: whether the store answers.
+  bool Healthy() { return store_.Healthy(); }
 
  private:
-  Reply Version(const RequestTime& now);
-  Reply Submit(const std::string& inf, const RequestTime& now);
+  void Version(const Request& r, std::function<void(Reply)>& done);
+  void Submit(const std::string& inf, int64_t now, std::function<void(Reply)>& done);
   Reply Show(int type);
 
-  ScoreDb& db_;
+  ScoreStore& store_;
   const char key_;
-  TokenStore tokens_;
-  // The rendered pages, rebuilt after an insert of their difficulty. The
-  // lock also spans insert + invalidate, so no stale page is ever cached.
+  const ServiceOptions options_;
+  RateLimiter versionLimit_;
+  // The rendered pages with the time they were built; a local insert of
+  // their difficulty marks them stale at once.
   std::shared_mutex pagesMutex_;
   std::array<std::string, 3> pages_;
   std::array<bool, 3> pageValid_{};
+  std::array<std::chrono::steady_clock::time_point, 3> pageBuilt_{};
+  GroupCommitter committer_;  // last: it stops before the pages go
 };
 
 }  // namespace zx::scored

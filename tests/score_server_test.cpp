@@ -18,9 +18,9 @@
 #include "server/html_page.h"
 #include "server/options.h"
 #include "server/record.h"
-#include "server/score_db.h"
 #include "server/service.h"
-#include "server/token_store.h"
+#include "server/store.h"
+#include "temp_postgres.h"
 
 namespace zx::scored {
 namespace {
@@ -151,43 +151,23 @@ TEST(ScoreRecord, ChecksTypeScoreAndLengths) {
   }
 }
 
-TEST(ScoreTokens, SingleUseExpiringAndBounded) {
-  const TokenStore::Clock::time_point t0{1h};
-  TokenStore store(10min, 3);
-  const std::string a = store.Issue(t0);
-  ASSERT_EQ(a.size(), 32u);
-  EXPECT_NE(store.Issue(t0), a);
-  EXPECT_EQ(store.Take(a, t0 + 10min), TokenStore::Outcome::kAccepted);
-  EXPECT_EQ(store.Take(a, t0 + 10min), TokenStore::Outcome::kUnknown);
-  EXPECT_EQ(store.Take("", t0), TokenStore::Outcome::kUnknown);
-
-  const std::string old = store.Issue(t0);
-  EXPECT_EQ(store.Take(old, t0 + 10min + 1s), TokenStore::Outcome::kExpired);
-  EXPECT_EQ(store.Take(old, t0), TokenStore::Outcome::kUnknown);  // gone after the failed try
-
-  // Past the capacity the oldest go first.
-  TokenStore small(10min, 2);
-  const std::string first = small.Issue(t0), second = small.Issue(t0), third = small.Issue(t0);
-  EXPECT_LE(small.Remembered(), 2u);
-  EXPECT_EQ(small.Take(first, t0), TokenStore::Outcome::kUnknown);
-  EXPECT_EQ(small.Take(third, t0), TokenStore::Outcome::kAccepted);
-  // Expired ones are dropped when new ones are handed out.
-  small.Issue(t0 + 11min);
-  EXPECT_EQ(small.Remembered(), 1u);
-}
-
 // ---- request handler ----
 
-class ScoreServiceTest : public ::testing::Test {
+// Every case runs on both stores.
+class ScoreServiceTest : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     std::string error;
-    db_ = ScoreDb::Open(":memory:", error);
+    const std::string db = zxtest::FreshStoreDb(GetParam());
+    ASSERT_FALSE(db.empty()) << "no PostgreSQL: " << zxtest::SharedPostgres().Error();
+    db_ = OpenStore(db, error);
     ASSERT_TRUE(db_) << error;
     service_ = std::make_unique<ScoreService>(*db_, 'Z');
   }
 
-  Reply Get(const Params& p, const std::string& path = kScorePath) { return service_->Handle(path, p, now_); }
+  Reply Get(const Params& p, const std::string& path = kScorePath) {
+    return service_->HandleNow(path, p, now_);
+  }
   std::string Token() {
     Reply r = Get({{"version", ""}, {"prg", "Zarvex"}});
     EXPECT_EQ(r.status, 200);
@@ -209,12 +189,12 @@ class ScoreServiceTest : public ::testing::Test {
     return rows;
   }
 
-  std::unique_ptr<ScoreDb> db_;
+  std::unique_ptr<ScoreStore> db_;
   std::unique_ptr<ScoreService> service_;
-  RequestTime now_{TokenStore::Clock::time_point{1h}, 1700000000};
+  int64_t now_ = 1700000000;
 };
 
-TEST_F(ScoreServiceTest, VersionHandsOutFreshTokens) {
+TEST_P(ScoreServiceTest, VersionHandsOutFreshTokens) {
   Reply r = Get({{"version", ""}, {"prg", "Zarvex"}});
   EXPECT_EQ(r.status, 200);
   ASSERT_EQ(r.body.rfind("OK|", 0), 0u) << r.body;
@@ -225,7 +205,7 @@ TEST_F(ScoreServiceTest, VersionHandsOutFreshTokens) {
   EXPECT_NE(a, b);
 }
 
-TEST_F(ScoreServiceTest, AGoodSubmissionIsStoredAsSent) {
+TEST_P(ScoreServiceTest, AGoodSubmissionIsStoredAsSent) {
   Fields f;
   f.type = "2";
   f.name = std::string(kVanya) + "|x";
@@ -238,12 +218,12 @@ TEST_F(ScoreServiceTest, AGoodSubmissionIsStoredAsSent) {
   EXPECT_EQ(rows[0].name, f.name);
   EXPECT_EQ(rows[0].country, "a|b");
   EXPECT_EQ(rows[0].score, 4321);
-  EXPECT_EQ(rows[0].submittedAt, now_.unixSeconds);
+  EXPECT_EQ(rows[0].submittedAt, now_);
   EXPECT_TRUE(Stored(0).empty());
   EXPECT_TRUE(Stored(1).empty());
 }
 
-TEST_F(ScoreServiceTest, BadSubmissionsAreRefusedAndStoredNowhere) {
+TEST_P(ScoreServiceTest, BadSubmissionsAreRefusedAndStoredNowhere) {
   struct Case {
     const char* what;
     Fields f;
@@ -279,7 +259,7 @@ TEST_F(ScoreServiceTest, BadSubmissionsAreRefusedAndStoredNowhere) {
   for (int t = 0; t < 3; ++t) EXPECT_TRUE(Stored(t).empty()) << t;
 }
 
-TEST_F(ScoreServiceTest, ATokenCountsOnceEvenWhenTheRestFails) {
+TEST_P(ScoreServiceTest, ATokenCountsOnceEvenWhenTheRestFails) {
   Fields f;
   f.token = Token();
   EXPECT_EQ(Submit(Encoded(f)).status, 200);
@@ -296,14 +276,14 @@ TEST_F(ScoreServiceTest, ATokenCountsOnceEvenWhenTheRestFails) {
   // Ten minutes is the limit.
   Fields late;
   late.token = Token();
-  now_.mono += 10min + 1s;
+  now_ += 10 * 60 + 1;
   Reply r = Submit(Encoded(late));
   EXPECT_EQ(r.status, 403);
   EXPECT_NE(r.body.find("expired"), std::string::npos) << r.body;
   EXPECT_EQ(Stored(1).size(), 1u);
 }
 
-TEST_F(ScoreServiceTest, UnknownPathsAndQueriesAreRefused) {
+TEST_P(ScoreServiceTest, UnknownPathsAndQueriesAreRefused) {
   struct Case {
     const char* path;
     Params params;
@@ -340,7 +320,7 @@ TEST(ScoreTablePage, EscapesMarkupCharacters) {
   EXPECT_EQ(HtmlEscape("plain"), "plain");
 }
 
-TEST_F(ScoreServiceTest, PageShowsEscapedUtf8NamesInRankOrder) {
+TEST_P(ScoreServiceTest, PageShowsEscapedUtf8NamesInRankOrder) {
   EXPECT_EQ(Page(1).status, 200);  // cached empty page, must be replaced after inserts
   Fields f;
   f.name = "<script>&'\"";
@@ -363,7 +343,7 @@ TEST_F(ScoreServiceTest, PageShowsEscapedUtf8NamesInRankOrder) {
   EXPECT_EQ(Page(0).body.find("script"), std::string::npos) << "another difficulty's table";
 }
 
-TEST_F(ScoreServiceTest, PageHoldsTheTenBestEarlierFirstOnATie) {
+TEST_P(ScoreServiceTest, PageHoldsTheTenBestEarlierFirstOnATie) {
   // Twelve rows; the tie at 700 is sent later-stamped first, so insertion
   // order alone would rank them the wrong way round.
   const std::vector<std::pair<std::string, int>> sent = {
@@ -373,7 +353,7 @@ TEST_F(ScoreServiceTest, PageHoldsTheTenBestEarlierFirstOnATie) {
     Fields f;
     f.name = name;
     f.score = std::to_string(score);
-    now_.unixSeconds = name == "tieEarly" ? 1600000000 : 1700000000;
+    now_ = name == "tieEarly" ? 1600000000 : 1700000000;
     ASSERT_EQ(Submit(f).status, 200) << name;
   }
   const std::string body = Page(1).body;
@@ -381,7 +361,7 @@ TEST_F(ScoreServiceTest, PageHoldsTheTenBestEarlierFirstOnATie) {
                                            "tieEarly", "tieLate", "p400",  "p300", "p200"};
   size_t at = 0;
   for (const std::string& name : expect) {
-    size_t found = body.find("<td>" + name + "</td>", at);
+    size_t found = body.find("<td class=\"name\">" + name + "</td>", at);
     ASSERT_NE(found, std::string::npos) << name << " missing or out of order\n" << body;
     at = found;
   }
@@ -390,6 +370,9 @@ TEST_F(ScoreServiceTest, PageHoldsTheTenBestEarlierFirstOnATie) {
 }
 
 // ---- command line ----
+
+INSTANTIATE_TEST_SUITE_P(Stores, ScoreServiceTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST(ScoreServerOptions, ArgumentsAndKeyFile) {
   ServerOptions o;
@@ -400,8 +383,30 @@ TEST(ScoreServerOptions, ArgumentsAndKeyFile) {
   EXPECT_EQ(o.port, 0);
   EXPECT_EQ(o.db, "x.db");
   EXPECT_EQ(o.key, "K");
-  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-           {"--port"}, {"--port", "65536"}, {"--port", "12ab"}, {"--key", "ZZ"}, {"--bogus"}, {"--db", ""}}) {
+  EXPECT_EQ(o.versionsPerMinute, 30);
+  EXPECT_EQ(o.requestTimeoutSeconds, 10);
+  ASSERT_TRUE(ParseServerArguments({"--db", "postgresql://u@h/db", "--version-rate", "0", "--trusted-proxy",
+                                    "10.0.0.5", "--request-timeout", "3"},
+                                   o, error));
+  EXPECT_TRUE(IsPostgresUri(o.db));
+  EXPECT_EQ(o.versionsPerMinute, 0);
+  EXPECT_EQ(o.trustedProxy, "10.0.0.5");
+  EXPECT_EQ(o.requestTimeoutSeconds, 3);
+  EXPECT_TRUE(IsPostgresUri("postgres://h/db"));
+  EXPECT_FALSE(IsPostgresUri("postgresql.db"));
+  for (const std::vector<std::string>& bad :
+       std::vector<std::vector<std::string>>{{"--port"},
+                                             {"--port", "65536"},
+                                             {"--port", "12ab"},
+                                             {"--key", "ZZ"},
+                                             {"--key", "\xFF"},
+                                             {"--bogus"},
+                                             {"--db", ""},
+                                             {"--version-rate", "-1"},
+                                             {"--version-rate", "x"},
+                                             {"--trusted-proxy", ""},
+                                             {"--request-timeout", "0"},
+                                             {"--request-timeout", "99999"}}) {
     ServerOptions b;
     EXPECT_FALSE(ParseServerArguments(bad, b, error)) << bad[0];
   }
@@ -493,7 +498,7 @@ TEST(ScoreServerBinary, ServesAndStoresOverHttpThenStopsCleanly) {
   EXPECT_EQ(log.find("inf="), std::string::npos) << "the query was logged";
 
   std::string error;
-  auto db = ScoreDb::Open(dir.File("scores.db"), error);
+  auto db = OpenStore(dir.File("scores.db"), error);
   ASSERT_TRUE(db) << error;
   std::vector<ScoreRow> rows;
   ASSERT_TRUE(db->Best(1, 10, rows, error)) << error;

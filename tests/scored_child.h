@@ -29,6 +29,9 @@ class ScoredChild {
   // Later calls return the same status.
   int Stop(int sig);
 
+  // The child's process id while it runs, else -1.
+  pid_t Pid() const { return pid_; }
+
  private:
   pid_t pid_ = -1;
   int out_ = -1;
