@@ -74,7 +74,13 @@ tree)
   (cd "$sdest" && find . -type f | LC_ALL=C sort)
   [ -x "$sdest$prefix/$bindir/zarvex-scored" ] || fail "the server component has no $bindir/zarvex-scored"
   [ -s "$sdest$prefix/$mandir/man6/zarvex-scored.6" ] || fail "the server component has no man page"
-  [ "$(cd "$sdest" && find . -type f | wc -l)" -eq 2 ] || fail "the server component holds more than its two files"
+  unit="$sdest$prefix/lib/systemd/system/zarvex-scored.service"
+  [ -s "$unit" ] || fail "the server component has no service unit"
+  for k in DynamicUser=yes ProtectSystem=strict StateDirectory=zarvex-scored NoNewPrivileges=yes; do
+    grep -qx "$k" "$unit" || fail "the service unit lacks $k"
+  done
+  grep -q "^ExecStart=$prefix/$bindir/zarvex-scored " "$unit" || fail "the service unit does not start the installed server"
+  [ "$(cd "$sdest" && find . -type f | wc -l)" -eq 3 ] || fail "the server component holds more than its three files"
   ;;
 
 validators)
