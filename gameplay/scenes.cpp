@@ -28,7 +28,7 @@ constexpr BriefingDialogue kBeforeStage11 = {{
     {Speaker::kGeneral, {"Any news from the ", "battle area?", nullptr}},
     {Speaker::kHero, {"Our troops are close by ", "the town and are getting ", "ready for the attack."}},
     {Speaker::kGeneral,
-     {"Here the enemy has massed ", "its main effort. They will ", "do their best to hold the town."}},
+     {"Here the enemy has massed ", "its main effort. They will ", "fight hard to hold the town."}},
     {Speaker::kGeneral, {"We will strike hard and take ", "the position at all costs!", nullptr}},
 }};
 
