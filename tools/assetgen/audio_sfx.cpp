@@ -94,7 +94,7 @@ Voice Soft(double corner) {
 // the same peak, so each effect gets the peak that makes it sit with the rest.
 // Several effects and the music (peaking near -10 dBFS) sound at once in a
 // busy moment, and the mixer clips their sum: the loudest effect, the
-// explosion, stays at half scale, and the shot, which repeats all through
+// explosion, stays under half scale, and the shot, which repeats all through
 // play, sits well under it.
 Signal Finish(Signal s, double peak, double fadeIn, double fadeOut) {
   Biquad dc;  // noise bodies drift; keep the file centred
@@ -216,7 +216,7 @@ Signal MushroomPop() {
     double x = std::sin(2 * kPi * phase) + 0.15 * std::sin(4 * kPi * phase);
     s[i] = x * Envelope(t, 0.002, 0.04);
   }
-  return Finish(s, 0.3, 0.001, 0.02);
+  return Finish(s, 0.27, 0.001, 0.02);
 }
 
 // Falling sine body, noise through a closing low-pass, debris crackle and rumble.
@@ -240,7 +240,7 @@ Signal Explosion() {
     double click = t < 0.006 ? n * (1 - t / 0.006) : 0;
     s[i] = 0.9 * body + 0.8 * noise + 1.2 * tail + 1.5 * crack * debris.Process(n) + 0.5 * click;
   }
-  return Finish(s, 0.5, 0.0005, 0.15);
+  return Finish(s, 0.45, 0.0005, 0.15);
 }
 
 // Engine buzz chopped by the propeller, passing by with a small Doppler drop.
@@ -264,7 +264,7 @@ Signal Airplane() {
     double env = SmoothStep(t / 0.8) * SmoothStep((len - t) / 0.9) * (0.7 + 0.3 * std::sin(kPi * t / len));
     s[i] = (buzz * am + 1.5 * air) * env;
   }
-  return Finish(s, 0.3, 0.01, 0.05);
+  return Finish(s, 0.27, 0.01, 0.05);
 }
 
 // High-passed crack, a short low thump and a darkening noise tail.
@@ -282,7 +282,7 @@ Signal Grenade() {
            0.9 * std::sin(2 * kPi * phase) * Envelope(t, 0.002, 0.08) +
            0.7 * tail.Process(n) * Envelope(t, 0.004, 0.15);
   }
-  return Finish(s, 0.42, 0.0003, 0.08);
+  return Finish(s, 0.38, 0.0003, 0.08);
 }
 
 // Band-passed muzzle crack, noisy body and thump; all over in a quarter second.
@@ -302,7 +302,7 @@ Signal Shot() {
            0.8 * std::sin(2 * kPi * phase) * Envelope(t, 0.001, 0.025) +
            0.5 * tail.Process(n) * Envelope(t, 0.005, 0.06);
   }
-  return Finish(s, 0.2, 0.0002, 0.03);
+  return Finish(s, 0.24, 0.0002, 0.03);
 }
 
 }  // namespace
