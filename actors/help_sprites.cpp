@@ -13,14 +13,15 @@ struct PagePicture {
   float scale;
 };
 
-// Pages 0..18; page 8 picks one of five mushrooms instead of its entry.
+// Pages 0..18, each bonus beside the text that explains it; page 8 picks one
+// of five mushrooms instead of its entry.
 constexpr PagePicture kPictures[kHelpPageCount] = {
     {"kobrik_diwet", 0.005f, 1.0f}, {"nemec_1_left", 0.05f, 0.7f},  {"nemec_2_right", 0.05f, 0.7f},
     {"nemec_3_bomba", 0.05f, 0.7f}, {"nemec_4_right", 0.05f, 0.7f}, {"nemec_5", 0.05f, 0.7f},
     {"nemec_6", 0.05f, 0.7f},       {"nemec_7_ogon", 0.02f, 0.7f},  {"grib_1", 0.005f, 0.7f},
-    {"bonus_7", 0.05f, 0.7f},       {"bonus_x5", 0.05f, 0.7f},      {"bonus_zamedl", 0.05f, 0.7f},
-    {"bonus_rocket", 0.05f, 0.7f},  {"bonus_4", 0.05f, 0.7f},       {"bonus_gun", 0.05f, 0.7f},
-    {"bonus_magnit", 0.05f, 0.7f},  {"bonus_gr_plus", 0.05f, 0.7f}, {"bonus_lopata", 0.05f, 0.7f},
+    {"bonus_7", 0.05f, 0.7f},       {"bonus_lopata", 0.05f, 0.7f},  {"bonus_x5", 0.05f, 0.7f},
+    {"bonus_zamedl", 0.05f, 0.7f},  {"bonus_rocket", 0.05f, 0.7f},  {"bonus_4", 0.05f, 0.7f},
+    {"bonus_gun", 0.05f, 0.7f},     {"bonus_magnit", 0.05f, 0.7f},  {"bonus_gr_plus", 0.05f, 0.7f},
     {"zvezda", 0.05f, 0.5f},
 };
 

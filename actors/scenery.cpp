@@ -31,7 +31,9 @@ const char* DustImage(int kind) {
 void DrawScore(const TText& t) {
   const PlayContext& ctx = PlayOf();
   if (ctx.canvas)
-    ctx.canvas->TextOut(ctx.Font(kFontSmall), std::to_string(t.Value), t.X, t.Y, kPlayTextColour);
+    // The dark ring keeps the number readable over any ground.
+    ctx.canvas->TextOutOutlined(ctx.Font(kFontSmall), std::to_string(t.Value), t.X, t.Y, kPlayTextColour,
+                                0xE0101408, 1);
 }
 
 }  // namespace

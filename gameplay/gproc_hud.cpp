@@ -15,6 +15,13 @@ constexpr float kHeadScale = 0.7f;
 constexpr float kLabelScale = 0.6f;
 constexpr float kHelmetScale = 0.4f;
 constexpr int kFaintHelmetAlpha = 100;
+// Numbers carry a dark ring so they read over sand, grass and smoke alike.
+constexpr Argb kOutline = 0xE0101408;
+constexpr int kLargeOutline = 2;
+constexpr int kSmallOutline = 1;
+// Bonus timers sit on a small plate, so they never pass for a score pop-up.
+constexpr Argb kTimerPlate = 0xD82E3324;
+constexpr Argb kTimerPlateEdge = 0xC0C9B27C;
 
 // Drawing helpers that tolerate a context without canvas, images or fonts.
 class HudPainter {
@@ -33,7 +40,20 @@ class HudPainter {
     return ctx_.canvas ? ctx_.canvas->TextWidth(font, text) : 0;
   }
   void Text(const TFont* font, const std::string& text, float x, float y) const {
-    if (ctx_.canvas) ctx_.canvas->TextOut(font, text, x, y, kPlayTextColour);
+    if (ctx_.canvas)
+      ctx_.canvas->TextOutOutlined(font, text, x, y, kPlayTextColour, kOutline,
+                                   font == large_ ? kLargeOutline : kSmallOutline);
+  }
+  // A count beside a bonus icon, on its plate.
+  void PlatedText(const std::string& text, float x, float y) const {
+    if (!ctx_.canvas) return;
+    const float w = static_cast<float>(TextWidth(small_, text));
+    const float h = static_cast<float>(ctx_.canvas->TextHeight(small_, text));
+    const RectF edge{x - 4, y - 1, x + w + 4, y + h + 1};
+    ctx_.canvas->FillRect(edge, kTimerPlateEdge, kFxBlend);
+    ctx_.canvas->FillRect(RectF{edge.left + 1, edge.top + 1, edge.right - 1, edge.bottom - 1}, kTimerPlate,
+                          kFxBlend);
+    ctx_.canvas->TextOut(small_, text, x, y, kPlayTextColour);
   }
   // Centred on the screen's middle column.
   void CentredText(const TFont* font, const std::string& text, float y) const {
@@ -65,12 +85,12 @@ void DrawBonusSlots(Battlefield& field, const HudPainter& paint, bool counting) 
       case kSlotRapidFire:
       case kSlotMagnet:
       case kSlotSlowDown:
-        paint.Text(paint.Small(), TimerText(slot.Timer), slot.X + 32, slot.Y + 25);
+        paint.PlatedText(TimerText(slot.Timer), slot.X + 32, slot.Y + 25);
         if (counting) --slot.Timer;
         if (slot.Timer <= 0) slot.Active = false;
         break;
       case kSlotRockets:
-        paint.Text(paint.Small(), std::to_string(slot.Count), slot.X + 32, slot.Y + 30);
+        paint.PlatedText(std::to_string(slot.Count), slot.X + 32, slot.Y + 30);
         if (slot.Count <= 0) slot.Active = false;
         break;
       case kSlotTimes5:

@@ -12,24 +12,24 @@ namespace {
 
 constexpr BriefingDialogue kBeforeStage1 = {{
     {Speaker::kGeneral, {"Soldier! Report ", "the situation!", nullptr}},
-    {Speaker::kHero, {"Our troops have been stormed", "ashore and have occupied ", "the coastal strip."}},
-    {Speaker::kGeneral, {"Set forth the reduits and", "entrench on the occupied", "area."}},
+    {Speaker::kHero, {"Our troops have stormed", "ashore and have occupied ", "the coastal strip."}},
+    {Speaker::kGeneral, {"Build the redoubts and", "dig in on the occupied", "ground."}},
     {Speaker::kHero, {"Yes, Sir! We're awaiting", "the German counteroffensive.", nullptr}},
 }};
 
 constexpr BriefingDialogue kBeforeStage6 = {{
     {Speaker::kHero, {"We're holding the position ", "ashore and gaining ground ", "deeper inland."}},
-    {Speaker::kGeneral, {"Watch it! The gen is that ", "the contender have requested ", "the air support."}},
-    {Speaker::kHero, {"Our troops have sheltered ", "in the forest nearby the ", "town."}},
-    {Speaker::kGeneral, {"You must provide the ", "heightened alert!", nullptr}},
+    {Speaker::kGeneral, {"Watch out! The word is that ", "the enemy has requested ", "air support."}},
+    {Speaker::kHero, {"Our troops have taken cover ", "in the forest near the ", "town."}},
+    {Speaker::kGeneral, {"You must stay on ", "high alert!", nullptr}},
 }};
 
 constexpr BriefingDialogue kBeforeStage11 = {{
     {Speaker::kGeneral, {"Any news from the ", "battle area?", nullptr}},
-    {Speaker::kHero, {"Our troops are close by ", "the town and are getting ", "ready to the attack."}},
+    {Speaker::kHero, {"Our troops are close by ", "the town and are getting ", "ready for the attack."}},
     {Speaker::kGeneral,
-     {"Here the contender's main ", "effort is formed. They will ", "do the best to hold the town."}},
-    {Speaker::kGeneral, {"We will whale and carry ", "the position at all costs!", nullptr}},
+     {"Here the enemy has massed ", "its main effort. They will ", "fight hard to hold the town."}},
+    {Speaker::kGeneral, {"We will strike hard and take ", "the position at all costs!", nullptr}},
 }};
 
 // Portrait pieces, top-left positions on the 800x600 screen.

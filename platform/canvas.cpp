@@ -110,8 +110,8 @@ void TCanvas::DrawRotated(const TImage* img, int pattern, float cx, float cy, fl
   Submit(std::move(c));
 }
 
-void TCanvas::DrawQuad(const TImage* img, int pattern, const PointF pts[4], const Argb colors[4], bool mirrorX,
-                       bool mirrorY, int fx) {
+void TCanvas::DrawQuad(const TImage* img, int pattern, const PointF pts[4], const Argb colors[4],
+                       bool mirrorX, bool mirrorY, int fx) {
   if (!img) return;
   DrawCmd c = ImageCmd(DrawCmd::kQuad, img, pattern, pts[0].x, pts[0].y, fx);
   c.mirrorX = mirrorX;
@@ -143,6 +143,21 @@ void TCanvas::TextOut(const TFont* font, const std::string& text, float x, float
   c.x = x;
   c.y = y;
   for (auto& col : c.colors) col = color;
+  Submit(std::move(c));
+}
+
+void TCanvas::TextOutOutlined(const TFont* font, const std::string& text, float x, float y, Argb color,
+                              Argb outline, int width) {
+  if (!font || text.empty()) return;
+  DrawCmd c;
+  c.op = DrawCmd::kText;
+  c.font = font;
+  c.text = text;
+  c.x = x;
+  c.y = y;
+  for (auto& col : c.colors) col = color;
+  c.outline = std::max(width, 0);
+  c.outlineColor = outline;
   Submit(std::move(c));
 }
 

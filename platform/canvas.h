@@ -13,16 +13,16 @@ namespace zx {
 
 struct DrawCmd {
   enum Op : uint8_t {
-    kImage,         // DrawImage
-    kImageAlpha,    // DrawImageAlpha
-    kScaled,        // DrawImageScaled
-    kScaledAlpha,   // DrawImageScaledAlpha
-    kStretched,     // DrawImageStretched
-    kEx,            // sprite drawing, scaled and tinted
-    kRotated,       // sprite drawing, rotated about the centre
-    kQuad,          // sprite drawing onto four corners
-    kFillRect,      // a flat rectangle, no image
-    kText,          // TextOut
+    kImage,        // DrawImage
+    kImageAlpha,   // DrawImageAlpha
+    kScaled,       // DrawImageScaled
+    kScaledAlpha,  // DrawImageScaledAlpha
+    kStretched,    // DrawImageStretched
+    kEx,           // sprite drawing, scaled and tinted
+    kRotated,      // sprite drawing, rotated about the centre
+    kQuad,         // sprite drawing onto four corners
+    kFillRect,     // a flat rectangle, no image
+    kText,         // TextOut
   };
   Op op = kImage;
   const TImage* image = nullptr;
@@ -36,6 +36,10 @@ struct DrawCmd {
   float x = 0, y = 0, scaleX = 1, scaleY = 1, angle = 0;
   const TFont* font = nullptr;
   std::string text;
+  // Text only: a ring this many pixels wide drawn in outlineColor under the
+  // glyphs, so the text reads over any background.
+  int outline = 0;
+  Argb outlineColor = 0;
 };
 
 class TCanvas {
@@ -47,8 +51,7 @@ class TCanvas {
   void DrawImageAlpha(const TImage* img, int pattern, float x, float y, int a1, int a2, int a3, int a4,
                       int fx);
   void DrawImageScaled(const TImage* img, int pattern, float x, float y, float scale, int fx);
-  void DrawImageScaledAlpha(const TImage* img, int pattern, float x, float y, float scale, int alpha,
-                            int fx);
+  void DrawImageScaledAlpha(const TImage* img, int pattern, float x, float y, float scale, int alpha, int fx);
   void DrawImageStretched(const TImage* img, int pattern, const RectF& r, Argb c1, Argb c2, Argb c3, Argb c4,
                           int fx);
   // Sprite drawing: (x, y) is the top-left of the unscaled frame; with
@@ -56,14 +59,18 @@ class TCanvas {
   void DrawEx(const TImage* img, int pattern, float x, float y, float scaleX, float scaleY, bool doCenter,
               bool mirrorX, bool mirrorY, const Argb colors[4], int fx);
   // Rotated by `angle` radians about the frame centre (cx, cy).
-  void DrawRotated(const TImage* img, int pattern, float cx, float cy, float angle, float scaleX, float scaleY,
-                   bool mirrorX, bool mirrorY, Argb color, int fx);
+  void DrawRotated(const TImage* img, int pattern, float cx, float cy, float angle, float scaleX,
+                   float scaleY, bool mirrorX, bool mirrorY, Argb color, int fx);
   void DrawQuad(const TImage* img, int pattern, const PointF pts[4], const Argb colors[4], bool mirrorX,
                 bool mirrorY, int fx);
   void FillRect(const RectF& r, Argb color, int fx);
 
   // Text is 8-bit Windows-1251; the canvas converts it for drawing.
   void TextOut(const TFont* font, const std::string& text, float x, float y, Argb color);
+  // The same text with a dark ring of `width` pixels around its glyphs: the
+  // outline pass first, then the fill, at the same place as TextOut's.
+  void TextOutOutlined(const TFont* font, const std::string& text, float x, float y, Argb color, Argb outline,
+                       int width);
   virtual int TextWidth(const TFont* font, const std::string& text) = 0;
   virtual int TextHeight(const TFont* font, const std::string& text) = 0;
 

@@ -49,6 +49,7 @@ void TGuiForm::Draw(GuiDrawContext& ctx) {
   const RectF r = Bounds();
   if (const TImage* img = ctx.Image(Image)) {
     DrawStretched(ctx.canvas, img, Pattern, r, kWhite, kFxBlend);
+    if (OverPicture) OverPicture(ctx.canvas, r.left, r.top);
     return;
   }
   GuiDrawFill(ctx.canvas, r, Background);

@@ -4,6 +4,7 @@
 // bordered panel in the interface colours, so a layout works either way.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ class TGuiForm : public TGuiControl {
   int Pattern = 0;
   GuiFill Background = GuiFill::Solid(kGuiPanel);
   GuiFill Border = GuiFill::Solid(kGuiBorder, 2);
+  // Set by the screen that owns a picture panel: drawn on the picture, under
+  // the panel's controls (moving backdrops).
+  std::function<void(TCanvas&, float left, float top)> OverPicture;
 
   std::string ClassName() const override { return "TGuiForm"; }
   GuiPropResult SetProperty(const GuiProperty& p) override;

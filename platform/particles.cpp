@@ -30,7 +30,8 @@ bool ParseFloat(const std::string& s, float& out) {
 
 Argb Lerp(Argb a, Argb b, float t) {
   auto ch = [&](int sa, int sb) { return static_cast<int>(std::lround(sa + (sb - sa) * t)); };
-  return MakeArgb(ch(ArgbA(a), ArgbA(b)), ch(ArgbR(a), ArgbR(b)), ch(ArgbG(a), ArgbG(b)), ch(ArgbB(a), ArgbB(b)));
+  return MakeArgb(ch(ArgbA(a), ArgbA(b)), ch(ArgbR(a), ArgbR(b)), ch(ArgbG(a), ArgbG(b)),
+                  ch(ArgbB(a), ArgbB(b)));
 }
 
 }  // namespace
@@ -80,9 +81,13 @@ bool ParsePss(const std::string& text, ParticleTemplate& out, std::string& error
     } else if (key == "size") {
       if (!nums(2, &t.sizeStart, &t.sizeEnd) || t.sizeStart < 0 || t.sizeEnd < 0)
         return fail("size takes START END pixels");
+    } else if (key == "stretch") {
+      if (!nums(1, &t.stretch) || t.stretch <= 0 || t.stretch > 50)
+        return fail("stretch takes a factor above 0");
     } else if (key == "color0" || key == "color1") {
-      if (v.size() != 1 || v[0].size() != 8 ||
-          !std::all_of(v[0].begin(), v[0].end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+      if (v.size() != 1 || v[0].size() != 8 || !std::all_of(v[0].begin(), v[0].end(), [](char c) {
+            return std::isxdigit(static_cast<unsigned char>(c));
+          }))
         return fail(key + " takes AARRGGBB in hex");
       Argb c = static_cast<Argb>(std::stoul(v[0], nullptr, 16));
       (key == "color0" ? t.color0 : t.color1) = c;
@@ -101,7 +106,8 @@ bool ParsePss(const std::string& text, ParticleTemplate& out, std::string& error
   return true;
 }
 
-ParticleSystem::ParticleSystem(const ParticleTemplate& t, const TImage* image, float x, float y, uint32_t seed)
+ParticleSystem::ParticleSystem(const ParticleTemplate& t, const TImage* image, float x, float y,
+                               uint32_t seed)
     : t_(t), image_(image) {
   EffectPosition = {x, y};
   rng_.Seed(seed);
@@ -111,7 +117,8 @@ ParticleSystem::ParticleSystem(const ParticleTemplate& t, const TImage* image, f
 
 void ParticleSystem::Emit(int n) {
   for (int i = 0; i < n && static_cast<int>(particles_.size()) < kMaxParticlesPerSystem; ++i) {
-    float a = static_cast<float>((t_.angleMin + (t_.angleMax - t_.angleMin) * rng_.RandomFloat()) * M_PI / 180.0);
+    float a =
+        static_cast<float>((t_.angleMin + (t_.angleMax - t_.angleMin) * rng_.RandomFloat()) * M_PI / 180.0);
     float sp = static_cast<float>(t_.speedMin + (t_.speedMax - t_.speedMin) * rng_.RandomFloat());
     float r = static_cast<float>(t_.radius * std::sqrt(rng_.RandomFloat()));
     float ra = static_cast<float>(2 * M_PI * rng_.RandomFloat());
@@ -130,9 +137,9 @@ void ParticleSystem::Update(float step) {
     p.x += p.vx * step;
     p.y += p.vy * step;
   }
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                  [](const Particle& p) { return p.age >= p.life; }),
-                   particles_.end());
+  particles_.erase(
+      std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.life; }),
+      particles_.end());
   if (!stopped_) {
     elapsed_ += step;
     emitAcc_ += t_.rate * step;
@@ -154,7 +161,7 @@ void ParticleSystem::DrawEffect(TCanvas& canvas, float dx, float dy) const {
     Argb c = Lerp(t_.color0, t_.color1, k);
     if (ArgbA(c) == 0) continue;
     const Argb cols[4] = {c, c, c, c};
-    float sx = size / pw, sy = size / ph;
+    float sx = size / pw, sy = size * t_.stretch / ph;
     canvas.DrawEx(image_, t_.pattern, p.x + dx - pw / 2, p.y + dy - ph / 2, sx, sy, true, false, false, cols,
                   t_.fx);
   }
@@ -192,7 +199,8 @@ bool TXParticleManager::HasTemplate(const std::string& name) const {
 ParticleSystem* TXParticleManager::SpawnEffect(const std::string& name, float x, float y) {
   auto it = templates_.find(Lower(name));
   if (it == templates_.end() || ParticleSystemCount() >= kMaxParticleSystems) return nullptr;
-  systems_.push_back(std::make_unique<ParticleSystem>(it->second, ParticleImage, x, y, 0x9E3779B9u ^ ++spawnSerial_));
+  systems_.push_back(
+      std::make_unique<ParticleSystem>(it->second, ParticleImage, x, y, 0x9E3779B9u ^ ++spawnSerial_));
   return systems_.back().get();
 }
 

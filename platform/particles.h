@@ -16,15 +16,16 @@ namespace zx {
 class Archive;
 
 struct ParticleTemplate {
-  float rate = 30;           // particles a second while emitting
-  int burst = 0;             // particles at once when spawned
-  float duration = 0;        // seconds of emission; 0 = until stopped
+  float rate = 30;     // particles a second while emitting
+  int burst = 0;       // particles at once when spawned
+  float duration = 0;  // seconds of emission; 0 = until stopped
   float lifeMin = 0.5f, lifeMax = 1.0f;
   float speedMin = 10, speedMax = 40;  // pixels a second
   float angleMin = 0, angleMax = 360;  // degrees; 0 = right, 90 = down
   float gravityX = 0, gravityY = 0;    // pixels a second squared
   float radius = 0;                    // spawn spread around the emitter
   float sizeStart = 8, sizeEnd = 2;    // pixels
+  float stretch = 1;                   // drawn height over width: streaks
   Argb color0 = 0xFFFFFFFF, color1 = 0x00FFFFFF;
   int pattern = 0;
   int fx = kFxAdd;

@@ -68,7 +68,8 @@ class SdlDevice final : public IDevice {
 
  private:
   friend class SdlCanvas;
-  SDL_Texture* TextTexture(const TFont* font, const std::string& text, int& w, int& h);
+  // White glyphs; with outline > 0 only the ring of that width around them.
+  SDL_Texture* TextTexture(const TFont* font, const std::string& text, int outline, int& w, int& h);
   void DrawCommand(const DrawCmd& c);
 
   bool headless_ = false, fullscreen_ = false, relative_ = false, ttfOpen_ = false;
@@ -208,7 +209,18 @@ void SdlDevice::DrawCommand(const DrawCmd& c) {
   }
   if (c.op == DrawCmd::kText) {
     int w = 0, h = 0;
-    SDL_Texture* t = TextTexture(c.font, c.text, w, h);
+    if (c.outline > 0) {
+      // The ring's picture is larger by its width on every side.
+      if (SDL_Texture* ring = TextTexture(c.font, c.text, c.outline, w, h)) {
+        SDL_Color oc = ToSdl(c.outlineColor);
+        SDL_SetTextureColorMod(ring, oc.r, oc.g, oc.b);
+        SDL_SetTextureAlphaMod(ring, oc.a);
+        SDL_FRect odst{std::floor(c.x) - c.outline, std::floor(c.y) - c.outline, static_cast<float>(w),
+                       static_cast<float>(h)};
+        SDL_RenderCopyF(renderer_, ring, nullptr, &odst);
+      }
+    }
+    SDL_Texture* t = TextTexture(c.font, c.text, 0, w, h);
     if (!t) return;
     SDL_Color col = ToSdl(c.colors[0]);
     SDL_SetTextureColorMod(t, col.r, col.g, col.b);
@@ -255,7 +267,8 @@ void SdlDevice::DrawCommand(const DrawCmd& c) {
   }
   SDL_SetTextureColorMod(tex, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex, 255);
-  float u0 = static_cast<float>(sx) / c.image->textureWidth, v0 = static_cast<float>(sy) / c.image->textureHeight;
+  float u0 = static_cast<float>(sx) / c.image->textureWidth,
+        v0 = static_cast<float>(sy) / c.image->textureHeight;
   float u1 = static_cast<float>(sx + pw) / c.image->textureWidth,
         v1 = static_cast<float>(sy + ph) / c.image->textureHeight;
   if (c.mirrorX) std::swap(u0, u1);
@@ -272,9 +285,10 @@ void SdlDevice::DrawCommand(const DrawCmd& c) {
   SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
 }
 
-SDL_Texture* SdlDevice::TextTexture(const TFont* font, const std::string& text, int& w, int& h) {
+SDL_Texture* SdlDevice::TextTexture(const TFont* font, const std::string& text, int outline, int& w, int& h) {
   if (!font || !font->handle) return nullptr;
-  std::string key = std::to_string(reinterpret_cast<uintptr_t>(font)) + '\x01' + text;
+  std::string key =
+      std::to_string(reinterpret_cast<uintptr_t>(font)) + '\x01' + std::to_string(outline) + '\x01' + text;
   auto it = textCache_.find(key);
   if (it != textCache_.end()) {
     it->second.lastUse = frame_;
@@ -294,8 +308,10 @@ SDL_Texture* SdlDevice::TextTexture(const TFont* font, const std::string& text, 
     }
   }
   std::string utf8 = Cp1251ToUtf8(text);
-  SDL_Surface* s =
-      TTF_RenderUTF8_Blended(static_cast<TTF_Font*>(font->handle), utf8.c_str(), SDL_Color{255, 255, 255, 255});
+  auto* ttf = static_cast<TTF_Font*>(font->handle);
+  if (outline > 0) TTF_SetFontOutline(ttf, outline);
+  SDL_Surface* s = TTF_RenderUTF8_Blended(ttf, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+  if (outline > 0) TTF_SetFontOutline(ttf, 0);
   if (!s) return nullptr;
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
   w = s->w;
@@ -414,7 +430,8 @@ bool SdlDevice::SetFullscreen(bool on) {
 
 void SdlDevice::SetAntialias(bool on) {
   if (canvas_) canvas_->SetAntialiasFlag(on);
-  for (SDL_Texture* t : textures_) SDL_SetTextureScaleMode(t, on ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  for (SDL_Texture* t : textures_)
+    SDL_SetTextureScaleMode(t, on ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 }
 
 bool SdlDevice::CreateImage(TImage& image, const std::vector<uint8_t>& png) {

@@ -58,8 +58,11 @@ Game::Game(GameConfig cfg)
   runFullscreen_ = cfg.fullscreen;
   if (!device_) device_ = CreateSdlDevice();
   if (!soundSys_) soundSys_ = opt_.headless ? std::unique_ptr<ISoundSystem>(new NullSound) : CreateSdlSound();
-  if (!opener_) opener_ = opt_.headless ? std::unique_ptr<IOpener>(new RecordingOpener) : std::unique_ptr<IOpener>(new XdgOpener);
-  if (!clock_) clock_ = opt_.seed ? std::unique_ptr<IClock>(new SteppedClock) : std::unique_ptr<IClock>(new SystemClock);
+  if (!opener_)
+    opener_ = opt_.headless ? std::unique_ptr<IOpener>(new RecordingOpener)
+                            : std::unique_ptr<IOpener>(new XdgOpener);
+  if (!clock_)
+    clock_ = opt_.seed ? std::unique_ptr<IClock>(new SteppedClock) : std::unique_ptr<IClock>(new SystemClock);
   sound_.Attach(soundSys_.get());
 }
 
@@ -78,8 +81,10 @@ bool Game::DeviceInitialize(std::string& error) {
   };
   // Images and fonts of the first archive, then of the second, then the
   // fonts of the third: the particle image is picked by its position.
-  const Step steps[] = {{&archive_, "Data/data.fgg", true},   {&archive_, "Data/data.fgg", false},
-                        {&archive2_, "Data/gdata.fgg", true}, {&archive2_, "Data/gdata.fgg", false},
+  const Step steps[] = {{&archive_, "Data/data.fgg", true},
+                        {&archive_, "Data/data.fgg", false},
+                        {&archive2_, "Data/gdata.fgg", true},
+                        {&archive2_, "Data/gdata.fgg", false},
                         {&archive3_, "Data/data1.fgg", false}};
   bool ok = true;
   for (const Step& s : steps) {
@@ -88,7 +93,8 @@ bool Game::DeviceInitialize(std::string& error) {
       ok = false;
       continue;
     }
-    bool loaded = s.images ? s.archive->LoadImages(*device_, images_) : s.archive->LoadFonts(*device_, fonts_);
+    bool loaded =
+        s.images ? s.archive->LoadImages(*device_, images_) : s.archive->LoadFonts(*device_, fonts_);
     if (!loaded) {
       error = s.archive->Error();
       ok = false;
@@ -120,7 +126,8 @@ void Game::ShowPanel(const std::string& name, bool visible) {
 bool Game::LoadLevelSettings() {
   LevelTableError err;
   if (!LoadLevelSettingsFile(kLevelSettingsFile, session_.BaseLevelSettings, err)) {
-    std::string where = std::string(kLevelSettingsFile) + (err.line > 0 ? ":" + std::to_string(err.line) : "");
+    std::string where =
+        std::string(kLevelSettingsFile) + (err.line > 0 ? ":" + std::to_string(err.line) : "");
     std::fprintf(stderr, "zarvex: %s: %s\n", where.c_str(), err.message.c_str());
     return false;
   }
@@ -192,6 +199,11 @@ bool Game::FormCreate(int& exitCode) {
   particles_->ParticleImage = images_.ImageAt(9);
   particles_->LoadEffects(archive_);
   particles_->LoadEffects(archive2_);
+  backdrop_.Load(archive_, archive2_, images_.ImageAt(9), &device_->Canvas());
+  // The victory picture is a panel of its own: its motion goes on the
+  // picture, under the banner.
+  if (auto* victory = gui_.Find<TGuiForm>("scr_scene_victory"))
+    victory->OverPicture = [this](TCanvas& c, float left, float top) { backdrop_.Draw(c, left, top); };
   cursor_ = engine_->Spawn<TCursor>();
   share_ = std::make_unique<TShareScreen>();
   share_->LoadShareScreen(*device_, fonts_);
@@ -223,8 +235,9 @@ bool Game::FormCreate(int& exitCode) {
 
 void Game::Randomize() {
   // With a fixed seed the clock is stepped too, so this stays reproducible.
-  uint32_t base = opt_.seed ? *opt_.seed : static_cast<uint32_t>(
-      std::chrono::steady_clock::now().time_since_epoch().count());
+  uint32_t base = opt_.seed
+                      ? *opt_.seed
+                      : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   rng_.Seed(base ^ (clock_->Millis() * 2654435761u));
 }
 
@@ -341,6 +354,22 @@ void Game::DeviceRender() {
     if (TCursor* c = cursor_.Get()) c->Move(0.001f);
   };
   auto picture = [&](const char* name, int fx) { canvas.DrawImage(images_.FindImage(name), 0, 0, 0, fx); };
+  // The still backdrops move: choose this frame's scene and advance it.
+  const uint8_t state = states_.Current();
+  BackdropLife::Scene scene = BackdropLife::Scene::kNone;
+  if (state == gsMainMenu || state == gsHighScores) scene = BackdropLife::Scene::kMenu;
+  if (state == gsGameOver) scene = BackdropLife::Scene::kGameOver;
+  if (state == gsVictoryScene) scene = BackdropLife::Scene::kVictory;
+  if (state == gsYourScore || state == gsSendScorePrompt || state == gsYourCountry) {
+    if (session_.GameOverBackdrop) scene = BackdropLife::Scene::kGameOver;
+    if (session_.VictoryBackdrop) scene = BackdropLife::Scene::kVictory;
+  }
+  backdrop_.Show(scene);
+  backdrop_.Step(0.01f);
+  auto backdrop = [&](const char* name, int fx) {
+    picture(name, fx);
+    backdrop_.Draw(canvas);
+  };
 
   switch (states_.Current()) {
     case gsExitToMenuPrompt:
@@ -354,7 +383,7 @@ void Game::DeviceRender() {
       cursorLayer();
       break;
     case gsMainMenu:
-      picture("back", kFxBlend);
+      backdrop("back", kFxBlend);
       engine_->CollideAll();
       spritePass(step);
       call(layers_.drawGui);
@@ -370,7 +399,7 @@ void Game::DeviceRender() {
       cursorLayer();
       break;
     case gsHighScores:
-      picture("back", kFxCopy);
+      backdrop("back", kFxCopy);
       spritePass(step);
       call(layers_.drawGui);
       particles_->UpdateParticles(pstep);
@@ -385,7 +414,7 @@ void Game::DeviceRender() {
       break;
     case gsGameOver:
       spritePass(0.001f);
-      picture("scr_scene_game_over", kFxCopy);
+      backdrop("scr_scene_game_over", kFxCopy);
       call(layers_.drawGui);
       particles_->UpdateParticles(0.01f);
       particlePass();
@@ -414,7 +443,7 @@ void Game::DeviceRender() {
     case gsSendScorePrompt:
     case gsYourCountry: {
       auto scorePage = [&](const char* name) {
-        picture(name, kFxCopy);
+        backdrop(name, kFxCopy);
         call(layers_.drawGui);
         cursorStep();
         particles_->UpdateParticles(0.01f);
@@ -615,7 +644,8 @@ int Game::Run() {
     slot += std::chrono::milliseconds(10);
     auto now = clock::now();
     if (slot > now) {
-      SleepMillis(static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(slot - now).count()));
+      SleepMillis(
+          static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(slot - now).count()));
     } else {
       slot = now;
     }

@@ -20,6 +20,7 @@
 #include "platform/random.h"
 #include "platform/sound.h"
 #include "platform/sprite.h"
+#include "shell/backdrop_life.h"
 #include "shell/harness.h"
 #include "shell/session.h"
 #include "shell/sound_use.h"
@@ -45,10 +46,6 @@ struct RenderLayers {
   std::function<void()> drawShareScreen;
   std::function<void()> drawBriefing;
 };
-
-
-
-
 
 // How the program was started: the harness options plus the injected
 // pieces, so tests can run the whole shell on a NullDevice.
@@ -109,6 +106,7 @@ class Game {
   FontList& Fonts() { return fonts_; }
   TSpriteEngine& Engine() { return *engine_; }
   TXParticleManager& Particles() { return *particles_; }
+  const BackdropLife& Backdrop() const { return backdrop_; }
   Session& S() { return session_; }
   StateMachine& States() { return states_; }
   InputState& Input() { return input_; }
@@ -175,6 +173,7 @@ class Game {
   GameSound sound_;
   std::unique_ptr<TSpriteEngine> engine_;
   std::unique_ptr<TXParticleManager> particles_;
+  BackdropLife backdrop_;
   SpriteRef<TCursor> cursor_;
   Session session_;
   StateMachine states_;
@@ -182,7 +181,7 @@ class Game {
   RandomGen rng_;
   RenderLayers layers_;
   GuiRoot gui_;
-  std::unique_ptr<PlayModule> play_;  // uses the members above; FormDestroy ends it first
+  std::unique_ptr<PlayModule> play_;     // uses the members above; FormDestroy ends it first
   std::unique_ptr<TShareScreen> share_;  // holds device textures: freed before the device
   bool timer1Armed_ = false;
   uint32_t timer1Last_ = 0;  // clock of the last firing, or of the enabling

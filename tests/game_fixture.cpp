@@ -42,8 +42,9 @@ std::string GameDir::Read(const std::string& rel) const {
   return ss.str();
 }
 
-RunResult RunGame(const GameDir& dir, const std::string& args) {
-  std::string cmd = std::string("'") + ZARVEX_BIN + "' --headless --uncapped --workdir '" + dir.Path() + "' " + args + " 2>&1";
+namespace {
+
+RunResult Run(const std::string& cmd) {
   RunResult r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) throw std::runtime_error("cannot run " + cmd);
@@ -53,6 +54,18 @@ RunResult RunGame(const GameDir& dir, const std::string& args) {
   int status = pclose(p);
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
   return r;
+}
+
+}  // namespace
+
+RunResult RunGame(const GameDir& dir, const std::string& args) {
+  return Run(std::string("'") + ZARVEX_BIN + "' --headless --uncapped --workdir '" + dir.Path() + "' " +
+             args + " 2>&1");
+}
+
+RunResult RunGameWithDevices(const GameDir& dir, const std::string& env, const std::string& args) {
+  return Run("env " + env + " '" + std::string(ZARVEX_BIN) + "' --workdir '" + dir.Path() + "' " + args +
+             " 2>&1");
 }
 
 RunResult RunProgram(const std::vector<std::string>& args, const std::vector<EnvChange>& env,

@@ -36,6 +36,10 @@ RunResult RunGame(const GameDir& dir, const std::string& args);
 using EnvChange = std::pair<std::string, std::optional<std::string>>;
 RunResult RunProgram(const std::vector<std::string>& argv, const std::vector<EnvChange>& env,
                      const std::string& cwd = "");
+// Runs the game with its real window and sound layers at the real pace (no
+// --headless, no --uncapped); `env` is put in front of the command as
+// VAR=value words, so the test picks the SDL drivers.
+RunResult RunGameWithDevices(const GameDir& dir, const std::string& env, const std::string& args);
 // The value of a numeric field of the status JSON in `text`, or -1.
 long StatusField(const std::string& text, const std::string& key);
 

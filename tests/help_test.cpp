@@ -2,6 +2,7 @@
 // with its alignments, and the page sprite that follows the help panel.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,28 +53,27 @@ TEST(HelpPages, EachPageHasItsTitleAndBodyLines) {
   const Case cases[] = {
       {0,
        "Hero ",
-       {"It's you brave and smart", "Zarvex. Your", "task is todefend your", "shelter from evil enemies."}},
+       {"It's you, brave and smart", "Zarvex. Your", "task is to defend your", "shelter from evil enemies."}},
       {1,
        "Enemies",
        {"That\x92"
         "s your main target.",
-        "You need to turn the enemy", "into the mushroom so that", "to stay alive and keep the",
-        "positions."}},
+        "You need to turn the enemy", "into a mushroom so as", "to stay alive and keep your", "position."}},
       {5,
        "Enemies",
-       {"Raiders jump out of the", "plane with  parachutes ", "and can land very close", "to you", ""}},
+       {"Raiders jump out of the", "plane with parachutes ", "and can land very close", "to you.", ""}},
       {8,
        "Mushroom ",
-       {"The enemies use the", "mushrooms as a shelter.", "Some of the mushrooms", "are prize. Shoot suck",
+       {"The enemies use the", "mushrooms as shelter.", "Some of the mushrooms", "are prizes. Shoot such",
         "a mushroom and get the", "bonus."}},
-      {10, "Bonuses", {"This bonus is increasing ", "your scores two times ", "as much.", ""}},
+      {10, "Bonuses", {"This bonus clears away ", "up to twenty mushrooms ", "from the field.", ""}},
       {15,
        "Bonuses",
        {"This bonus increases ",
         "the gun\x92"
-        "s rapidity of fire.",
+        "s rate of fire.",
         "", "", ""}},
-      {17, "Bonuses", {"This bonus increases the ", "quantity of mushrooms on ", "the field.", "", ""}},
+      {17, "Bonuses", {"This bonus increases the ", "number of mushrooms on ", "the field.", "", ""}},
       {18,
        "ABOUT",
        {"ZARVEX", "Copyright (c) 2026 The Zarvex developers, MIT licence", "", "",
@@ -333,7 +333,7 @@ TEST_F(HelpSprite, PagesSetPictureSpeedAndScaleAndKeepTheAnimationPosition) {
   EXPECT_EQ(s->OffsetX, -30);
   s->SetPage(7);
   EXPECT_FLOAT_EQ(s->AnimSpeed, 0.02f);
-  s->SetPage(17);
+  s->SetPage(10);
   EXPECT_EQ(s->ImageName(), "bonus_lopata");
   s->SetPage(18);
   EXPECT_EQ(s->ImageName(), "zvezda");
@@ -348,6 +348,55 @@ TEST_F(HelpSprite, PagesSetPictureSpeedAndScaleAndKeepTheAnimationPosition) {
   const float x = s->X;
   s->Move(1.0f);
   EXPECT_EQ(s->X, x) << "not moved for an unknown page";
+}
+
+// Every bonus a mushroom can drop has one page, and that page's picture is the
+// bonus its text describes.
+TEST_F(HelpSprite, EachBonusPageShowsTheBonusItsTextExplains) {
+  struct Case {
+    int page;
+    const char* picture;
+    const char* effect;  // words the page's text must contain
+  };
+  const Case cases[] = {
+      {9, "bonus_7", "one more life"},
+      {10, "bonus_lopata", "clears away up to twenty mushrooms"},
+      {11, "bonus_x5", "by five"},
+      {12, "bonus_zamedl", "slows down"},
+      {13, "bonus_rocket", "rockets"},
+      {14, "bonus_4", "support from the air"},
+      {15, "bonus_gun", "rate of fire"},
+      {16, "bonus_magnit", "direction of the bullets"},
+      {17, "bonus_gr_plus", "increases the number of mushrooms"},
+  };
+  const std::set<std::string> dropped = {"bonus_gun",    "bonus_magnit", "bonus_rocket",
+                                         "bonus_zamedl", "bonus_4",      "bonus_x5",
+                                         "bonus_7",      "bonus_lopata", "bonus_gr_plus"};
+  THelp_Sprite* s = Open();
+  TList_Strings title, body;
+  std::set<std::string> shown;
+  for (int page = 0; page < kHelpPages; ++page) {
+    if (page == 8) continue;  // the mushroom page draws a random mushroom
+    s->SetPage(page);
+    if (dropped.count(s->ImageName())) {
+      EXPECT_TRUE(shown.insert(s->ImageName()).second) << s->ImageName();
+    }
+  }
+  EXPECT_EQ(shown, dropped);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    s->SetPage(c.page);
+    EXPECT_EQ(s->ImageName(), c.picture);
+    FillHelpPage(c.page, title, body);
+    EXPECT_EQ(title.Get(0), "Bonuses");
+    std::string text;
+    for (const std::string& line : Lines(body)) {
+      std::string l = line;
+      while (!l.empty() && l.back() == ' ') l.pop_back();
+      if (!l.empty()) text += (text.empty() ? "" : " ") + l;
+    }
+    EXPECT_NE(text.find(c.effect), std::string::npos) << text;
+  }
 }
 
 TEST_F(HelpSprite, TheMushroomPageDrawsItsPictureEveryTimeAndStartsItOver) {

@@ -113,6 +113,39 @@ TEST_F(Hud, RocketsFriendlyPlaneAndTimesFiveLabels) {
   EXPECT_FALSE(field.SlotActive(kSlotRockets));
 }
 
+// Numbers over the battlefield carry a dark ring; a bonus count sits on its
+// own plate instead, so it never looks like a score floating up.
+TEST_F(Hud, NumbersAreOutlinedAndBonusCountsSitOnAPlate) {
+  session.SetScore(1234);
+  session.Lives = 3;
+  field.Slot(kSlotRapidFire) = BonusSlot{5, 150, true, 0, 1500};
+  field.Slot(kSlotRockets) = BonusSlot{5, 250, true, 7, 0};
+  gproc.DrawHud();
+  const std::vector<DrawCmd>& cmds = canvas.Commands();
+  for (const char* number : {"1234", "x 3"}) {
+    const DrawCmd* t = FindText(canvas, number);
+    ASSERT_NE(t, nullptr) << number;
+    EXPECT_GE(t->outline, 2) << number;
+    EXPECT_GT(ArgbA(t->outlineColor), 0x80) << number;
+    EXPECT_LT(t->outlineColor & 0xFFFFFF, 0x303030u) << "a dark ring: " << number;
+  }
+  for (const char* count : {"15", "7"}) {
+    SCOPED_TRACE(count);
+    const DrawCmd* t = FindText(canvas, count);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->outline, 0);
+    const size_t at = static_cast<size_t>(t - cmds.data());
+    ASSERT_GE(at, 1u);
+    const DrawCmd& plate = cmds[at - 1];
+    EXPECT_EQ(plate.op, DrawCmd::kFillRect);
+    EXPECT_LT(plate.pts[0].x, t->x);
+    EXPECT_LE(plate.pts[0].y, t->y);
+    EXPECT_GT(plate.pts[2].x, t->x);
+    EXPECT_GT(plate.pts[2].y, t->y);
+    EXPECT_GT(ArgbA(plate.colors[0]), 0x80) << "an opaque plate";
+  }
+}
+
 TEST_F(Hud, HelmetsShowTheBreakthroughsUpToFifteen) {
   struct Case {
     int limit, breakthroughs, solid, faint;

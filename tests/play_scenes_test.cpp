@@ -62,7 +62,7 @@ TEST(BriefingRules, LabelTextsFillTheSpeakersThreeAndBlankTheOthers) {
   const BriefingDialogue& d = *DialogueBefore(1);
   const std::array<std::string, 6> hero = BriefingLabelTexts(d[1]);
   const std::array<std::string, 6> heroWant = {
-      "Our troops have been stormed", "ashore and have occupied ", "the coastal strip.", "", "", ""};
+      "Our troops have stormed", "ashore and have occupied ", "the coastal strip.", "", "", ""};
   EXPECT_EQ(hero, heroWant);
   const std::array<std::string, 6> general = BriefingLabelTexts(d[0]);
   const std::array<std::string, 6> generalWant = {"", "", "", "Soldier! Report ", "the situation!", ""};
@@ -217,8 +217,7 @@ TEST_F(SceneGame, NextPagesOnAndOnTheLastPageOneButtonIsLeft) {
   EXPECT_EQ(Label(1), "");
 
   const int after[] = {5001, 10001, 15002};
-  const char* firstLine[] = {"Our troops have been stormed", "Set forth the reduits and",
-                             "Yes, Sir! We're awaiting"};
+  const char* firstLine[] = {"Our troops have stormed", "Build the redoubts and", "Yes, Sir! We're awaiting"};
   const int firstLabel[] = {1, 4, 1};
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i + 1);
@@ -281,9 +280,9 @@ TEST_F(SceneGame, AnUntouchedBriefingTurnsAPageEvery5000TicksAndEndsAt20000) {
   };
   const Check checks[] = {{5000, 4, "Any news from the "},
                           {5001, 1, "Our troops are close by "},
-                          {10001, 4, "Here the contender's main "},
-                          {15001, 4, "We will whale and carry "},
-                          {19999, 4, "We will whale and carry "}};
+                          {10001, 4, "Here the enemy has massed "},
+                          {15001, 4, "We will strike hard and take "},
+                          {19999, 4, "We will strike hard and take "}};
   int done = 0;
   for (const Check& c : checks) {
     Steps(c.ticks - done);

@@ -120,8 +120,13 @@ std::vector<Chord> Chords(std::string_view text) {
   return out;
 }
 
-Score::Score(int rows, std::vector<double> gain)
-    : rows_(rows), gain_(std::move(gain)), pattern_(rows, static_cast<int>(gain_.size())) {}
+Score::Score(int rows, std::vector<double> gain, std::vector<int> shift)
+    : rows_(rows),
+      gain_(std::move(gain)),
+      shift_(std::move(shift)),
+      pattern_(rows, static_cast<int>(gain_.size())) {
+  shift_.resize(gain_.size(), 0);
+}
 
 xm::Cell& Score::At(int ch, int row) {
   if (row < 0 || row >= rows_ || ch < 0 || ch >= pattern_.channels)
@@ -135,6 +140,7 @@ int Score::Scaled(int ch, int volume) const {
 }
 
 void Score::Note(int ch, int row, int instrument, int pitch, int volume) {
+  if (ch >= 0 && ch < static_cast<int>(shift_.size())) pitch += shift_[static_cast<size_t>(ch)];
   if (pitch < 12 || pitch > 107) throw std::runtime_error("pitch out of range: " + std::to_string(pitch));
   xm::Cell& c = At(ch, row);
   c.note = static_cast<uint8_t>(pitch - 11);

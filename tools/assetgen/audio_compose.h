@@ -48,8 +48,10 @@ struct Voicing {
 
 class Score {
  public:
-  // `gain` scales every volume written on a channel: the song's mix.
-  Score(int rows, std::vector<double> gain);
+  // `gain` scales every volume written on a channel: the song's mix;
+  // `shift` moves every note written on a channel by that many semitones,
+  // so a section can come back in another key (drum channels keep 0).
+  Score(int rows, std::vector<double> gain, std::vector<int> shift = {});
 
   void Note(int ch, int row, int instrument, int pitch, int volume);
   void Off(int ch, int row);
@@ -92,6 +94,7 @@ class Score {
 
   int rows_;
   std::vector<double> gain_;
+  std::vector<int> shift_;
   xm::Pattern pattern_;
 };
 

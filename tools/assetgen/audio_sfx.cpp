@@ -92,6 +92,10 @@ Voice Soft(double corner) {
 
 // Peaks differ on purpose: a steady tone sounds far louder than a crack of
 // the same peak, so each effect gets the peak that makes it sit with the rest.
+// Several effects and the music (peaking near -10 dBFS) sound at once in a
+// busy moment, and the mixer clips their sum: the loudest effect, the
+// explosion, stays under half scale, and the shot, which repeats all through
+// play, sits well under it.
 Signal Finish(Signal s, double peak, double fadeIn, double fadeOut) {
   Biquad dc;  // noise bodies drift; keep the file centred
   dc.HighPass(kRate, 20, 0.7);
@@ -113,7 +117,7 @@ Signal Check() {
                   0.6 * std::sin(2 * kPi * 1250 * t) * std::exp(-t / 0.012);
     s[i] = ping + 0.5 * hp.Process(rng.Bipolar()) * std::exp(-t / 0.0015);
   }
-  return Finish(s, 0.55, 0.0003, 0.01);
+  return Finish(s, 0.35, 0.0003, 0.01);
 }
 
 // A square tone sliding down two octaves and a bit, darkening as it falls.
@@ -129,7 +133,7 @@ Signal LostLife() {
     double x = osc.Next(f, [&](int k) { return audio::SquareHarmonic(k) * audio::Rolloff(k, corner); });
     s[i] = x * std::min(1.0, t / 0.005) * (t < 0.55 ? 1.0 : std::exp(-(t - 0.55) / 0.12));
   }
-  return Finish(s, 0.35, 0.002, 0.03);
+  return Finish(s, 0.25, 0.002, 0.03);
 }
 
 // G-C-E-G climbing into a held C major chord.
@@ -148,7 +152,7 @@ Signal StartLevel() {
   bell.sustain = 0.2;
   AddNote(s, bell, 0.4, 96, 0.35, 0.25);  // sparkle two octaves up
   s.resize(Frames(1.05));
-  return Finish(s, 0.75, 0.001, 0.12);
+  return Finish(s, 0.45, 0.001, 0.12);
 }
 
 // E-D-C-B falling onto a long A over a minor cadence.
@@ -174,7 +178,7 @@ Signal GameOver() {
   for (const Chord& c : chords)
     for (int m : c.notes) AddNote(s, pad, c.at, m, c.hold, 0.28);
   s.resize(Frames(2.0));
-  return Finish(s, 0.6, 0.003, 0.25);
+  return Finish(s, 0.4, 0.003, 0.25);
 }
 
 // Triplet call, rising arpeggio and a held C major chord with cymbal and drum.
@@ -198,7 +202,7 @@ Signal StageComplete() {
     s[i] += 0.5 * std::sin(2 * kPi * phase) * Envelope(t, 0.003, 0.25);
   }
   s.resize(Frames(2.0));
-  return Finish(s, 0.8, 0.001, 0.25);
+  return Finish(s, 0.5, 0.001, 0.25);
 }
 
 // A round bubble: sine swept quickly upward, very short.
@@ -212,7 +216,7 @@ Signal MushroomPop() {
     double x = std::sin(2 * kPi * phase) + 0.15 * std::sin(4 * kPi * phase);
     s[i] = x * Envelope(t, 0.002, 0.04);
   }
-  return Finish(s, 0.5, 0.001, 0.02);
+  return Finish(s, 0.27, 0.001, 0.02);
 }
 
 // Falling sine body, noise through a closing low-pass, debris crackle and rumble.
@@ -236,7 +240,7 @@ Signal Explosion() {
     double click = t < 0.006 ? n * (1 - t / 0.006) : 0;
     s[i] = 0.9 * body + 0.8 * noise + 1.2 * tail + 1.5 * crack * debris.Process(n) + 0.5 * click;
   }
-  return Finish(s, 0.95, 0.0005, 0.15);
+  return Finish(s, 0.45, 0.0005, 0.15);
 }
 
 // Engine buzz chopped by the propeller, passing by with a small Doppler drop.
@@ -260,7 +264,7 @@ Signal Airplane() {
     double env = SmoothStep(t / 0.8) * SmoothStep((len - t) / 0.9) * (0.7 + 0.3 * std::sin(kPi * t / len));
     s[i] = (buzz * am + 1.5 * air) * env;
   }
-  return Finish(s, 0.6, 0.01, 0.05);
+  return Finish(s, 0.27, 0.01, 0.05);
 }
 
 // High-passed crack, a short low thump and a darkening noise tail.
@@ -278,7 +282,7 @@ Signal Grenade() {
            0.9 * std::sin(2 * kPi * phase) * Envelope(t, 0.002, 0.08) +
            0.7 * tail.Process(n) * Envelope(t, 0.004, 0.15);
   }
-  return Finish(s, 0.85, 0.0003, 0.08);
+  return Finish(s, 0.38, 0.0003, 0.08);
 }
 
 // Band-passed muzzle crack, noisy body and thump; all over in a quarter second.
@@ -298,7 +302,7 @@ Signal Shot() {
            0.8 * std::sin(2 * kPi * phase) * Envelope(t, 0.001, 0.025) +
            0.5 * tail.Process(n) * Envelope(t, 0.005, 0.06);
   }
-  return Finish(s, 0.85, 0.0002, 0.03);
+  return Finish(s, 0.24, 0.0002, 0.03);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Battle theme, E minor, 150 beats a minute, over a galloping bass. A drum
 // and arpeggio intro, the riff and its answer, a high-flying middle that
 // climbs over a snare roll, a half-time breakdown with a tom fill, the riff
-// again in two parts, and a close whose B7 roll falls back into the intro.
+// again in two parts and a charge of chord stabs. The whole round then climbs
+// to G minor and on to A minor, each time in a new order and scoring, before
+// the home key returns and a close whose B7 roll falls back into the intro.
+// A stage lasts minutes: the loop must too, or it wears thin.
 #include <string>
 
 #include "audio_songs.h"
@@ -120,6 +123,27 @@ Score Breakdown(SongBuilder& b, const Kit& k, Voicing& v) {
   return s;
 }
 
+// Chord stabs on the off-beats under a new tune; the second half turns to
+// B7 so the riff can follow.
+Score Charge(SongBuilder& b, const Kit& k, Voicing& v, bool second) {
+  const char* chords = second ? "Am/16 F/16 D/16 B7/16" : "Am/16 F/16 C/16 G/16";
+  Score s = b.NewPattern();
+  s.Play(
+      kLead, 0, k.saw,
+      Line(
+          second
+              ? "E6/4 C6/4 A5/4 C6/4 | F6/6 E6/2 C6/4 A5/4 | F#6/4 D6/4 A5/4 F#5/4 | D#6/8 B5/4 F#5/4"
+              : "A5/2 A5/2 C6/4 E6/4 D6/2 C6/2 | A5/6 F5/2 A5/8 | G5/2 G5/2 C6/4 E6/4 D6/4 | B5/8 G5/4 D5/4"),
+      52);
+  s.Stabs({kPadA, kPadB}, 0, k.pad, Chords(chords), "..x-..x-..x-.xx-", 59, 74, 46, v);
+  s.Arpeggio(kArp, 0, k.square, Chords(chords), "0123", 1, 64, 16);
+  s.Bass(kBass, 0, k.bass, Chords(chords), kEighths, 35, 54);
+  Drums(s, k, Bars("X...x.X.X...x...", 4),
+        Bars(kBackbeat, 3) + (second ? "....X...X.X.rrrr" : "....X.......X.X."), Bars(kHats16, 4));
+  Crash(s, k, 0, second ? 40 : 54);
+  return s;
+}
+
 // B7 at the end with a rising roll; held notes stop early so the restart is clean.
 Score Close(SongBuilder& b, const Kit& k, Voicing& v) {
   const char* chords = "Em/16 C/16 Am/16 B7/16";
@@ -153,12 +177,40 @@ xm::Module BattleTheme() {
   k.crash = b.Add(Crash(kBpm), 64, 150);
   k.tom = b.Add(Tom(kBpm), 64, 136);
   Voicing pads;
+  // The first round, in E minor.
   b.Append(Intro(b, k, pads));
   b.Append(Riff(b, k, pads, false, false));
   b.Append(Riff(b, k, pads, true, false));
   b.Append(Flight(b, k, pads, false));
   b.Append(Flight(b, k, pads, true));
   b.Append(Breakdown(b, k, pads));
+  b.Append(Riff(b, k, pads, false, true));
+  b.Append(Riff(b, k, pads, true, true));
+  b.Append(Charge(b, k, pads, false));
+  b.Append(Charge(b, k, pads, true));
+  // Up a minor third: the charge comes early and the flight answers it.
+  b.SetKey(3, {kLead, kArp, kBass, kPadA, kPadB});
+  b.Append(Intro(b, k, pads));
+  b.Append(Riff(b, k, pads, false, false));
+  b.Append(Riff(b, k, pads, true, true));
+  b.Append(Charge(b, k, pads, false));
+  b.Append(Charge(b, k, pads, true));
+  b.Append(Flight(b, k, pads, false));
+  b.Append(Flight(b, k, pads, true));
+  // Up a fourth: out of the breakdown straight into the harmonised riff.
+  b.SetKey(5, {kLead, kArp, kBass, kPadA, kPadB});
+  b.Append(Breakdown(b, k, pads));
+  b.Append(Riff(b, k, pads, false, true));
+  b.Append(Riff(b, k, pads, true, true));
+  b.Append(Charge(b, k, pads, false));
+  b.Append(Charge(b, k, pads, true));
+  // Home again for the last round and the close.
+  b.SetKey(0, {});
+  b.Append(Intro(b, k, pads));
+  b.Append(Riff(b, k, pads, false, false));
+  b.Append(Riff(b, k, pads, true, false));
+  b.Append(Flight(b, k, pads, false));
+  b.Append(Flight(b, k, pads, true));
   b.Append(Riff(b, k, pads, false, true));
   b.Append(Riff(b, k, pads, true, true));
   b.Append(Close(b, k, pads));

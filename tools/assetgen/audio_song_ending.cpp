@@ -1,7 +1,9 @@
 // Ending theme, D minor, 70 beats a minute. A lament on the flute over
 // strings and soft timpani, a muffled drum and a horn line joining it, a turn
-// towards F major, a hopeful strain with glockenspiel, and a last phrase that
-// lands on D major; its tails die away before the lament begins again.
+// towards F major and a hopeful strain with glockenspiel; lament and
+// procession return darker in F minor, the turn and the hope come home and
+// the hope climbs once more a tone higher; a last phrase lands on D major and
+// its tails die away before the lament begins again.
 #include "audio_songs.h"
 
 namespace ag::music {
@@ -115,6 +117,17 @@ xm::Module EndingTheme() {
   b.Append(Procession(b, k, strings));
   b.Append(Turning(b, k, strings));
   b.Append(Hope(b, k, strings));
+  // The lament and the procession again, darker, in F minor.
+  b.SetKey(3, {kLead, kHorn, kLow, kPadA, kPadB, kPadC, kTimpani, kBell});
+  b.Append(Lament(b, k, strings));
+  b.Append(Procession(b, k, strings));
+  // The turn and the hope at home, the hope rising once more in G.
+  b.SetKey(0, {});
+  b.Append(Turning(b, k, strings));
+  b.Append(Hope(b, k, strings));
+  b.SetKey(2, {kLead, kHorn, kLow, kPadA, kPadB, kPadC, kTimpani, kBell});
+  b.Append(Hope(b, k, strings));
+  b.SetKey(0, {});
   b.Append(Resolve(b, k, strings));
   return b.Finish();
 }

@@ -1,7 +1,9 @@
 // Briefing march, F major, 116 beats a minute, brass over oom-pah and a
 // street beat on the snare. First strain and its answer, a second strain in
-// C with a piccolo above, a trio in B flat, and the first strain again in
-// two parts whose last bar, C7, leads back to the top.
+// C with a piccolo above, a trio in B flat; the first strain, its answer and
+// the second strain once more up in B flat, the turn and the trio at home,
+// and the first strain again in parts whose last bar, C7, leads back to the
+// top.
 #include <string>
 
 #include "audio_songs.h"
@@ -137,6 +139,19 @@ xm::Module BriefingMarch() {
   b.Append(SecondStrain(b, k, horns, true));
   b.Append(Trio(b, k, horns, false));
   b.Append(Trio(b, k, horns, true));
+  // The first strain and its answer in B flat, the trio's key.
+  b.SetKey(5, {kLead, kSecond, kTuba, kHornA, kHornB});
+  b.Append(FirstStrain(b, k, horns));
+  b.Append(Answer(b, k, horns));
+  b.Append(SecondStrain(b, k, horns, false));
+  // Home: the turn, the trio again and the whole march to its close.
+  b.SetKey(0, {});
+  b.Append(SecondStrain(b, k, horns, true));
+  b.Append(Trio(b, k, horns, false));
+  b.Append(Trio(b, k, horns, true));
+  b.Append(FirstStrain(b, k, horns));
+  b.Append(Answer(b, k, horns));
+  b.Append(SecondStrain(b, k, horns, false));
   b.Append(FinalStrain(b, k, horns));
   return b.Finish();
 }

@@ -1,7 +1,9 @@
 // Menu theme, D major, 112 beats a minute. A dotted, rising tune (A), its
 // answer (A'), a darker middle in B minor that builds over a snare roll,
-// the tune again with the horns in harmony, a lyrical horn interlude, and a
-// close whose A7 roll leads straight back into the first bar.
+// the tune again with the horns in harmony and a lyrical horn interlude; then
+// tune and middle once more a tone higher, the harmonised tune and the horns
+// back at home, and a close whose A7 roll leads straight back into the first
+// bar. Menus may stay open a long while, so the loop runs over two minutes.
 #include <string>
 
 #include "audio_songs.h"
@@ -163,6 +165,17 @@ xm::Module MenuTheme() {
   b.Append(TuneB(b, k, pads));
   b.Append(MiddleA(b, k, pads));
   b.Append(MiddleB(b, k, pads));
+  b.Append(Chorus(b, k, pads, false));
+  b.Append(Chorus(b, k, pads, true));
+  b.Append(Interlude(b, k, pads));
+  // The tune and its darker middle a tone higher, in E.
+  b.SetKey(2, {kLead, kHorn, kBass, kPadA, kPadB, kDrum});
+  b.Append(TuneA(b, k, pads));
+  b.Append(TuneB(b, k, pads));
+  b.Append(MiddleA(b, k, pads));
+  b.Append(MiddleB(b, k, pads));
+  // Back in D for the harmonised tune, the horns and the close.
+  b.SetKey(0, {});
   b.Append(Chorus(b, k, pads, false));
   b.Append(Chorus(b, k, pads, true));
   b.Append(Interlude(b, k, pads));

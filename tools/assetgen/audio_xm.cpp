@@ -25,6 +25,12 @@ int SongBuilder::Add(xm::Instrument in, int volume, int panning) {
   return static_cast<int>(m_.instruments.size());
 }
 
+void SongBuilder::SetKey(int semitones, std::initializer_list<int> channels) {
+  shift_.assign(gain_.size(), 0);
+  for (int ch : channels)
+    if (ch >= 0 && ch < static_cast<int>(shift_.size())) shift_[static_cast<size_t>(ch)] = semitones;
+}
+
 void SongBuilder::Append(const Score& s) {
   m_.order.push_back(static_cast<uint8_t>(m_.patterns.size()));
   m_.patterns.push_back(s.Build());
@@ -41,8 +47,9 @@ void WriteMusic(const std::string& soundsDir) {
   const xm::Module songs[] = {music::MenuTheme(), music::BattleTheme(), music::EndingTheme(),
                               music::BriefingMarch()};
   for (size_t i = 0; i < 4; ++i) {
-    // Menus and screens loop these for minutes; anything shorter gets tiresome.
-    if (xm::PassSeconds(songs[i]) < 45.0) throw std::runtime_error("module too short: " + songs[i].name);
+    // A stage, a menu or a briefing may last minutes; a short loop wears thin.
+    if (xm::PassSeconds(songs[i]) < music::MinimumLoopSeconds(static_cast<int>(i) + 1))
+      throw std::runtime_error("module too short: " + songs[i].name);
     audio::WriteBytes(soundsDir + "/" + std::to_string(i + 1) + ".xm", xm::Serialize(songs[i]));
   }
 }

@@ -280,7 +280,9 @@ void GribCone(cairo_t* cr, double g) {
   double rx = Lerp(6, 15.5, g);
   Cap c = CapOver(kFootX, kFootY, Lerp(2, 10, g), rx, rx * 0.4, rx * Lerp(1.25, 1.35, g));
   StemInSoil(cr, c, kFootY, rx * 0.24, rx * 0.3, rx * 0.05, 0, 3);
-  DrawCap(cr, c, ConePath, pal::kCap3,
+  // A deep ochre, darker and more orange than the prize's bright gold, so the
+  // two never pass for each other, in colour or in grey.
+  DrawCap(cr, c, ConePath, Hex(0xB8802C),
           {{-0.05, -0.78, 2.0},
            {-0.42, -0.3, 2.4},
            {0.38, -0.45, 2.0},
@@ -417,10 +419,12 @@ void DrawPriz(cairo_t* cr, int frame, int frames) {
   Cap c = CapOver(kFootX, foot, 6, rx, rx * 0.42, rx * 0.8);
   Glow(cr, kFootX, c.cy - 3, 10, 24, Hex(0xFFE680), 0.5 + 0.4 * p);
   StemInSoil(cr, c, foot, 4.8, 5.2, 0.8, 1.2, 7);
-  Rgb gold = Mix(pal::kGold, Hex(0xFFE98A), 0.35 * p);
+  Rgb gold = Mix(pal::kGold, Hex(0xFFE98A), 0.3 + 0.35 * p);
   DrawCap(cr, c, DomePath, gold,
           {{-0.45, -0.4, 2.8}, {0.3, -0.62, 2.3}, {0.58, 0.0, 2.4}, {-0.1, 0.3, 2.6}, {-0.72, 0.18, 1.8}},
           1.0, Hex(0xFFF8E2));
+  // A white glint on the lit shoulder in every frame: the prize's mark.
+  Sparkle(cr, kFootX - rx * 0.36, c.cy - c.h * 0.52, 6.5 + 1.5 * p, 0.95);
   for (int i = 0; i < 3; ++i) {
     double a = kTau * (ph + i / 3.0) - M_PI / 2;
     double sx = kFootX + std::cos(a) * 19, sy = c.cy - 4 + std::sin(a) * 12;

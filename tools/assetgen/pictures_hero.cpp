@@ -1373,7 +1373,22 @@ void RegisterHeroPictures(Registry& r) {
   r.Add("kobrik_bullet", 16, 24, 1, [](cairo_t* cr, int, int, double w, double h) { DrawBullet(cr, w, h); });
   r.Add("golova_kobriki", 64, 64, 1, [](cairo_t* cr, int, int, double, double) { DrawHeroHead(cr); });
   r.Add("golova_nemca", 64, 64, 1, [](cairo_t* cr, int, int, double, double) { DrawEnemyHead(cr); });
-  r.Add("kaska", 48, 40, 2, [](cairo_t* cr, int f, int, double, double) { DrawKaska(cr, f == 0); });
+  r.Add("kaska", 48, 40, 2, [](cairo_t* cr, int f, int, double, double) {
+    if (f == 1) {
+      // The icon: the HUD shows the helmets not yet lost at 40% opacity over
+      // every battlefield, dark firs included; a cream rim round the dark
+      // outline keeps them readable there. Shrunk a little so the rim fits.
+      cairo_translate(cr, 24, 20);
+      cairo_scale(cr, 0.84, 0.84);
+      cairo_translate(cr, -24, -20);
+      HelmetProfile(cr);
+      SetColor(cr, Hex(0xEDE3C4), 0.95);
+      cairo_set_line_width(cr, 8);
+      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+      cairo_stroke(cr);
+    }
+    DrawKaska(cr, f == 0);
+  });
   r.Add("bonus_label", 64, 64, 6, [](cairo_t* cr, int f, int, double, double) { DrawBonusLabel(cr, f); });
 }
 

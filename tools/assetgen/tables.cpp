@@ -60,6 +60,31 @@ std::vector<std::pair<std::string, std::string>> ParticleTemplates() {
        "# a soft golden shimmer around prizes\n"
        "rate 25\nduration 0\nlife 0.4 0.9\nspeed 2 10\nangle 0 360\ngravity 0 -20\n"
        "radius 14\nsize 6 2\ncolor0 C0F2C230\ncolor1 00FFF3B0\npattern 0\nblend add\n"},
+      // The backdrops' own motion; a few hundred particles each at most.
+      {"rain.pss",
+       "# the game-over rain: pale drops slanting down over the whole screen\n"
+       "rate 260\nduration 0\nlife 0.9 1.3\nspeed 560 680\nangle 99 104\ngravity 0 0\n"
+       "radius 540\nsize 2.5 2\nstretch 7\ncolor0 C8D4E0EA\ncolor1 70A4B4C4\npattern 0\nblend alpha\n"},
+      {"smoke_column.pss",
+       "# a column of smoke from a fire on the horizon, leaning with the wind\n"
+       "rate 14\nduration 0\nlife 5 7\nspeed 14 26\nangle 258 282\ngravity 5 -3\n"
+       "radius 8\nsize 16 74\ncolor0 A0504C48\ncolor1 00282828\npattern 1\nblend alpha\n"},
+      {"embers.pss",
+       "# embers drifting up over the menu backdrop\n"
+       "rate 26\nduration 0\nlife 6 9\nspeed 12 30\nangle 250 290\ngravity 3 -4\n"
+       "radius 430\nsize 8 2\ncolor0 FFFFC060\ncolor1 00C2401B\npattern 0\nblend add\n"},
+      {"firework_gold.pss",
+       "# one firework burst: a ring of sparks that falls and fades\n"
+       "rate 0\nburst 70\nduration 0\nlife 0.9 1.5\nspeed 50 115\nangle 0 360\ngravity 0 45\n"
+       "radius 2\nsize 6 1\ncolor0 FFFFF3B0\ncolor1 00F2C230\npattern 0\nblend add\n"},
+      {"firework_red.pss",
+       "# one firework burst, red\n"
+       "rate 0\nburst 70\nduration 0\nlife 0.9 1.5\nspeed 50 115\nangle 0 360\ngravity 0 45\n"
+       "radius 2\nsize 6 1\ncolor0 FFFFC0B0\ncolor1 00E0402E\npattern 0\nblend add\n"},
+      {"firework_green.pss",
+       "# one firework burst, green\n"
+       "rate 0\nburst 70\nduration 0\nlife 0.9 1.5\nspeed 50 115\nangle 0 360\ngravity 0 45\n"
+       "radius 2\nsize 6 1\ncolor0 FFE0FFC0\ncolor1 0060D050\npattern 0\nblend add\n"},
   };
 }
 
