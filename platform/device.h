@@ -14,7 +14,18 @@
 
 namespace zx {
 
-enum class WindowEvent { kCloseRequest, kMinimized, kHidden, kShown, kRestored };
+enum class WindowEvent {
+  kCloseRequest,
+  kMinimized,
+  kHidden,
+  kShown,
+  kRestored,
+  kFocusLost,
+  kFocusGained,
+  kResized,
+  kPadAdded,
+  kPadRemoved
+};
 
 struct DeviceOptions {
   bool headless = false;  // no visible window: an 800x600 offscreen software target
@@ -55,6 +66,12 @@ class IDevice {
 
   // The last presented frame as PNG.
   virtual bool SaveScreenshot(const std::string& path) = 0;
+
+  // The window's size and place, and whole-multiple scaling; a device
+  // without a window keeps the defaults. Called at start-up and on saving.
+  virtual bool GetPlacement(WindowPlacement&) const { return false; }
+  virtual void SetPlacement(const WindowPlacement&) {}
+  virtual void SetIntegerScaling(bool) {}
 };
 
 // The SDL implementation (windowed, or headless with SDL's dummy drivers).

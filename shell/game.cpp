@@ -11,9 +11,10 @@
 #include "gameplay/play_module.h"
 #include "persistence/config.h"
 #include "persistence/share_screen.h"
-#include "screens/screens.h"
 #include "platform/gui_loader.h"
+#include "screens/screens.h"
 #include "shell/menu_sprites.h"
+#include "shell/player_comfort.h"
 
 namespace zx {
 
@@ -154,6 +155,12 @@ bool Game::FormCreate(int& exitCode) {
                  ec ? "it could not be moved aside" : ("it was moved to " + aside).c_str());
   }
   session_.RemoveControlKeysFromAllowed();
+  LoadUserSettings(UserSettingsPathBeside(kConfigFile), prefs_);
+  savedPrefs_ = prefs_;
+  input_.scaling.SetInteger(prefs_.integerScaling);
+  device_->SetIntegerScaling(prefs_.integerScaling);
+  device_->SetPlacement(prefs_.window);
+  comfort_ = std::make_unique<PlayerComfort>(*this, prefs_);
   if (session_.Fullscreen) device_->SetFullscreen(true);
   device_->SetAntialias(session_.Antialias);
   engine_ = std::make_unique<TSpriteEngine>(&images_, &device_->Canvas());
@@ -276,20 +283,22 @@ void Game::InstallLogoState() {
     ++t;
     RenderFrame(0xFF000000u);
     Present();
-    if (t == 495) {
-      states_.LeaveState(gsLogo);
-      if (session_.PlayerCount > 0) {
-        states_.EnterState(gsMainMenu);
-      } else {
-        states_.EnterState(gsEnterName);
-        ShowPanel("scr_mainmenu", false);
-      }
-    }
+    if (t == 495) EndLogo();
   });
   states_.SetLeave(gsLogo, [this] {
     if (menuSprite) menuSprite->Dead();
     menuSprite = nullptr;
   });
+}
+
+void Game::EndLogo() {
+  states_.LeaveState(gsLogo);
+  if (session_.PlayerCount > 0) {
+    states_.EnterState(gsMainMenu);
+  } else {
+    states_.EnterState(gsEnterName);
+    ShowPanel("scr_mainmenu", false);
+  }
 }
 
 void Game::DeviceRender() {
@@ -429,6 +438,7 @@ void Game::DeviceRender() {
       cursorLayer();
       break;
   }
+  if (comfort_) comfort_->DrawOverlay(canvas);
 }
 
 void Game::TimerTimer() {
@@ -461,6 +471,17 @@ bool Game::FormCloseQuery() {
 
 bool Game::SaveSettings() {
   std::string err;
+  WindowPlacement place;
+  if (device_->Windowed() && device_->GetPlacement(place)) prefs_.window = place;
+  // Only a changed zarvex.ini is written: a player who never changes one
+  // of its settings gets no new file.
+  if (prefs_ != savedPrefs_) {
+    std::string iniErr;
+    if (SaveUserSettings(UserSettingsPathBeside(kConfigFile), prefs_, &iniErr))
+      savedPrefs_ = prefs_;
+    else if (!saveFailureReported_)
+      std::fprintf(stderr, "zarvex: %s\n", iniErr.c_str());
+  }
   if (SaveConfig(kConfigFile, session_, !device_->Windowed(), device_->Canvas().Antialias(), &err)) return true;
   // A folder that cannot be written stays so: say it once, not at every save.
   if (!saveFailureReported_)
@@ -525,7 +546,7 @@ bool Game::Step() {
   std::vector<WindowEvent> events;
   device_->PollEvents(input_, events);
   while (scriptAt_ < script_.size() && script_[scriptAt_].tick <= tick_) {
-    if (ApplyScriptEvent(script_[scriptAt_], input_)) events.push_back(WindowEvent::kCloseRequest);
+    if (ApplyScriptEvent(script_[scriptAt_], input_, &events)) events.push_back(WindowEvent::kCloseRequest);
     ++scriptAt_;
   }
   for (WindowEvent e : events) {
@@ -536,10 +557,13 @@ bool Game::Step() {
       }
     } else if (e == WindowEvent::kMinimized || e == WindowEvent::kHidden) {
       WindowLeft();
+    } else if (comfort_) {
+      comfort_->OnWindowEvent(e);
     }
   }
   // The built-in player's hand, before the key edges and the GUI read the input.
   if (play_) play_->BeforeTick(input_);
+  if (comfort_ && timerEnabled) comfort_->BeforeTick(input_);
   for (int vk : input_.keyUps) FormKeyUp(vk);
   for (const PointerClick& c : input_.clicks)
     if (!c.down) FormMouseUp(c.button, c.x, c.y);
@@ -600,6 +624,7 @@ void Game::WriteStatus() {
   r.stagesCompleted = stagesCompleted;
   r.meanTickMs = tick_ > 0 ? tickMsSum_ / static_cast<double>(tick_) : 0;
   r.maxTickMs = tickMsMax_;
+  r.fullscreen = device_ && !device_->Windowed();
   std::string json = StatusJson(r) + "\n";
   if (opt_.statusPath == "-") {
     std::fputs(json.c_str(), stdout);
@@ -614,6 +639,7 @@ void Game::WriteStatus() {
 void Game::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
+  comfort_.reset();
   sound_.Shutdown();
   // Sprites are freed while the play part they may look at is still bound.
   if (engine_) engine_->Clear();

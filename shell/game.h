@@ -23,6 +23,7 @@
 #include "shell/session.h"
 #include "shell/sound_use.h"
 #include "shell/states.h"
+#include "shell/user_settings.h"
 
 namespace zx {
 
@@ -30,6 +31,7 @@ class PlayModule;
 class TCursor;
 class TShareScreen;
 class TMenuSprite;
+class PlayerComfort;
 
 // Drawing layers that belong to later subsystems. Each is empty until the
 // subsystem that owns it installs itself; DeviceRender calls what is set.
@@ -94,6 +96,8 @@ class Game {
   void StartTimer1();
   // The window was minimised or hidden.
   void WindowLeft();
+  // The logo's end: the name entry for a new player, else the main menu.
+  void EndLogo();
 
   // The pieces the screens and actors use.
   IDevice& Device() { return *device_; }
@@ -122,6 +126,9 @@ class Game {
   // The page shown on quitting; null before start-up has read it.
   TShareScreen* Share() const { return share_.get(); }
   float FrameStep() const { return frameStep_; }
+  // zarvex.ini's settings, read at start-up and written with Config.cfg.
+  UserSettings& Prefs() { return prefs_; }
+  PlayerComfort* Comfort() const { return comfort_.get(); }
 
   void PlaySound(const std::string& name) { sound_.PlaySound(name, session_.EffectsVolume); }
   // Reseeds the game's generator from the clock (or the fixed seed).
@@ -185,6 +192,8 @@ class Game {
   double tickMsSum_ = 0, tickMsMax_ = 0;
   // Set by the first failed save; later failures are not repeated on stderr.
   bool saveFailureReported_ = false;
+  UserSettings prefs_, savedPrefs_;  // savedPrefs_: as the file holds them
+  std::unique_ptr<PlayerComfort> comfort_;
 };
 
 // The running game. Valid between the Game's construction and destruction.
