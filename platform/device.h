@@ -24,7 +24,8 @@ enum class WindowEvent {
   kFocusGained,
   kResized,
   kPadAdded,
-  kPadRemoved
+  kPadRemoved,
+  kAudioLost
 };
 
 struct DeviceOptions {

@@ -495,6 +495,9 @@ void SdlDevice::PollEvents(InputState& input, std::vector<WindowEvent>& events) 
         if (!relative_) input.PointerTo(e.button.x, e.button.y);
         input.MouseButton(ButtonIndex(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
         break;
+      case SDL_AUDIODEVICEREMOVED:
+        if (!e.adevice.iscapture) events.push_back(WindowEvent::kAudioLost);
+        break;
       default: {
         bool added = false, removed = false;
         if (pads_.Handle(e, input, added, removed)) {

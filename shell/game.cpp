@@ -138,11 +138,10 @@ bool Game::FormCreate(int& exitCode) {
     return false;
   }
   if (!LoadGui()) return false;
-  if (!soundSys_->Init(44100, 64)) {
-    // No device: silence instead, without trying to load anything.
-    soundSys_ = std::make_unique<NullSound>();
-    sound_.Attach(soundSys_.get());
-  }
+  // No device: silence, and the device is tried again every few seconds.
+  soundRecovery_ =
+      std::make_unique<SoundRecovery>(sound_, *soundSys_, "Sounds", [this] { return session_.MusicVolume; });
+  soundRecovery_->Start(clock_->Millis());
 
   session_.SetDefaults();
   ConfigLoadResult cr = LoadConfig(kConfigFile, session_);
@@ -557,6 +556,8 @@ bool Game::Step() {
       }
     } else if (e == WindowEvent::kMinimized || e == WindowEvent::kHidden) {
       WindowLeft();
+    } else if (e == WindowEvent::kAudioLost) {
+      if (soundRecovery_) soundRecovery_->DeviceLost(clock_->Millis());
     } else if (comfort_) {
       comfort_->OnWindowEvent(e);
     }
@@ -574,6 +575,7 @@ bool Game::Step() {
     if (s.tick == tick_) device_->SaveScreenshot(s.path);
 
   PumpTimer1();
+  if (soundRecovery_) soundRecovery_->Pump(clock_->Millis());
   auto t0 = std::chrono::steady_clock::now();
   if (timerEnabled) TimerTimer();
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();

@@ -21,6 +21,7 @@
 #include "platform/sprite.h"
 #include "shell/harness.h"
 #include "shell/session.h"
+#include "shell/sound_recovery.h"
 #include "shell/sound_use.h"
 #include "shell/states.h"
 #include "shell/user_settings.h"
@@ -129,6 +130,7 @@ class Game {
   // zarvex.ini's settings, read at start-up and written with Config.cfg.
   UserSettings& Prefs() { return prefs_; }
   PlayerComfort* Comfort() const { return comfort_.get(); }
+  SoundRecovery* SoundBack() const { return soundRecovery_.get(); }
 
   void PlaySound(const std::string& name) { sound_.PlaySound(name, session_.EffectsVolume); }
   // Reseeds the game's generator from the clock (or the fixed seed).
@@ -194,6 +196,7 @@ class Game {
   bool saveFailureReported_ = false;
   UserSettings prefs_, savedPrefs_;  // savedPrefs_: as the file holds them
   std::unique_ptr<PlayerComfort> comfort_;
+  std::unique_ptr<SoundRecovery> soundRecovery_;  // holds the silence sound_ may play through
 };
 
 // The running game. Valid between the Game's construction and destruction.

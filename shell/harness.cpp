@@ -190,6 +190,9 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& out, st
     } else if (cmd == "resize") {
       e.kind = ScriptEvent::kResize;
       if (!ints(2, 1, 16384)) return fail("expected W H from 1 to 16384");
+    } else if (cmd == "audio") {
+      e.kind = ScriptEvent::kAudioLost;
+      if (args.size() != 1 || args[0] != "lost") return fail("expected lost");
     } else if (cmd == "close") {
       e.kind = ScriptEvent::kClose;
       if (!args.empty()) return fail("close takes nothing");
@@ -252,6 +255,9 @@ bool ApplyScriptEvent(const ScriptEvent& e, InputState& in, std::vector<WindowEv
     case ScriptEvent::kResize:
       in.scaling.Resize(e.a, e.b);
       note(WindowEvent::kResized);
+      break;
+    case ScriptEvent::kAudioLost:
+      note(WindowEvent::kAudioLost);
       break;
     case ScriptEvent::kText:
       in.typed += e.text;

@@ -53,6 +53,7 @@ struct ScriptEvent {
     kPadPlug,    // a: 1 plugged in, 0 pulled out
     kFocus,      // a: 1 gained, 0 lost
     kResize,     // a, b: the window's new size in points
+    kAudioLost,  // the sound output device went away
   } kind = kKeyDown;
   int64_t tick = 0;
   int a = 0, b = 0;
