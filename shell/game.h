@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "persistence/score_client.h"
+#include "persistence/score_send_async.h"
 #include "platform/archive.h"
 #include "platform/clock.h"
 #include "platform/device.h"
@@ -131,6 +133,8 @@ class Game {
   UserSettings& Prefs() { return prefs_; }
   PlayerComfort* Comfort() const { return comfort_.get(); }
   SoundRecovery* SoundBack() const { return soundRecovery_.get(); }
+  // The score send's worker; quitting waits for it at most the send's time-out.
+  ScoreSendAsync& ScoreSend() { return scoreSend_; }
 
   void PlaySound(const std::string& name) { sound_.PlaySound(name, session_.EffectsVolume); }
   // Reseeds the game's generator from the clock (or the fixed seed).
@@ -196,7 +200,8 @@ class Game {
   bool saveFailureReported_ = false;
   UserSettings prefs_, savedPrefs_;  // savedPrefs_: as the file holds them
   std::unique_ptr<PlayerComfort> comfort_;
-  std::unique_ptr<SoundRecovery> soundRecovery_;  // holds the silence sound_ may play through
+  std::unique_ptr<SoundRecovery> soundRecovery_;
+  ScoreSendAsync scoreSend_{kScoreServerTimeout};  // holds the silence sound_ may play through
 };
 
 // The running game. Valid between the Game's construction and destruction.

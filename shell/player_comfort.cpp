@@ -228,6 +228,17 @@ void PlayerComfort::TakeScreenshot() {
 
 void PlayerComfort::DrawOverlay(TCanvas& canvas) {
   if (MenuState(game_.States().Current())) focus_.Draw(canvas, game_.Gui());
+  if (game_.States().Current() == gsSendScorePrompt && game_.ScoreSend().Busy()) {
+    // On the prompt's own panel, under its question and over its buttons' row.
+    if (const TGuiControl* panel = game_.Gui().FindControl("scr_sendscore"); panel && panel->Showing()) {
+      const TFont* f = game_.Fonts().Find(kHelpFont);
+      const std::string text = "Sending...";
+      const float w = static_cast<float>(canvas.TextWidth(f, text));
+      const float x = static_cast<float>(panel->Left()) + static_cast<float>(panel->Width()) / 2 - w / 2;
+      const float y = static_cast<float>(panel->Top() + panel->Height()) - 34;
+      canvas.TextOut(f, text, x, y, 0xFFFFD040u);
+    }
+  }
   if (note_.empty()) return;
   if (static_cast<int32_t>(game_.Clock().Millis() - noteUntil_) >= 0) {
     note_.clear();
