@@ -14,8 +14,9 @@ void WindowScaling::Resize(int w, int h) {
 
 float WindowScaling::Scale() const {
   float s = std::min(static_cast<float>(w_) / kScreenWidth, static_cast<float>(h_) / kScreenHeight);
-  // Whole multiples only; a window smaller than the picture still shrinks it.
-  if (integer_ && s >= 1.0f) s = std::floor(s);
+  // Whole multiples only, and never below one, as SDL's integer scaling
+  // does: a window smaller than the picture then shows part of it.
+  if (integer_) s = std::max(1.0f, std::floor(s));
   return s;
 }
 

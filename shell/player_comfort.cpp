@@ -70,10 +70,12 @@ void PlayerComfort::FullscreenKeys(InputState& in) {
   const bool alt = in.held[SDL_SCANCODE_LALT] || in.held[SDL_SCANCODE_RALT];
   for (size_t i = 0; i < in.keyDowns.size();) {
     const int vk = in.keyDowns[i];
-    if (vk == kVkF11 || (vk == kVkEnter && alt)) {
-      ToggleFullscreen();
+    // A key held down repeats its press; it acts once until released.
+    const bool repeat = swallowUps_.count(vk) != 0;
+    if (vk == kVkF11 || (vk == kVkEnter && (alt || repeat))) {
+      if (!repeat) ToggleFullscreen();
     } else if (vk == kVkF12) {
-      TakeScreenshot();
+      if (!repeat) TakeScreenshot();
     } else {
       ++i;
       continue;
@@ -169,7 +171,9 @@ void PlayerComfort::MenuNavigation(InputState& in, uint8_t state) {
     }
   }
   if (step != 0) focus_.Move(gui, step > 0 ? 1 : -1);
-  if (std::find(p.downs.begin(), p.downs.end(), kPadA) != p.downs.end()) focus_.Press(gui);
+  // A with no focus showing first shows it, so the first press is never lost on nothing.
+  if (std::find(p.downs.begin(), p.downs.end(), kPadA) != p.downs.end() && !focus_.Press(gui))
+    focus_.Move(gui, 1);
   if (!editing && !EnterHasMeaning(state) && focus_.Current(gui) &&
       std::find(in.keyUps.begin(), in.keyUps.end(), kVkEnter) != in.keyUps.end()) {
     Take(in.keyUps, kVkEnter);

@@ -267,6 +267,19 @@ TEST(WindowScaling, ClicksOnAResizedWindowLandOnTheScaledButton) {
   miss << "5 keyup 13\n100 resize 1920 1080\n300 click " << x << " " << y << "\n";
   r = Script(dir, miss.str(), "--ticks 500");
   EXPECT_EQ(StatusField(r.output, "state"), gsMainMenu) << r.output;
+  // Whole multiples only: 1920x1080 shows the picture once, in the middle.
+  dir.Write("zarvex.ini", "integer_scaling = true\n");
+  std::ostringstream sharp;
+  sharp << "5 keyup 13\n100 resize 1920 1080\n300 click " << 560 + x << " " << 240 + y << "\n";
+  r = Script(dir, sharp.str(), "--ticks 500");
+  EXPECT_EQ(StatusField(r.output, "state"), gsHelp) << sharp.str() << r.output;
+}
+
+TEST(FullscreenKeys, AHeldKeySwitchesOnce) {
+  GameDir dir("f11-held");
+  // Auto-repeat sends more presses before the release.
+  auto r = Script(dir, "10 keydown 122\n11 keydown 122\n12 keydown 122\n13 keyup 122\n", "--ticks 40");
+  EXPECT_TRUE(StatusFullscreen(r.output)) << r.output;
 }
 
 TEST(Screenshot, F12WritesAPngIntoThePicturesFolderOrSaysWhyNot) {
