@@ -233,13 +233,13 @@ void PlayerComfort::TakeScreenshot() {
 void PlayerComfort::DrawOverlay(TCanvas& canvas) {
   if (MenuState(game_.States().Current())) focus_.Draw(canvas, game_.Gui());
   if (game_.States().Current() == gsSendScorePrompt && game_.ScoreSend().Busy()) {
-    // On the prompt's own panel, under its question and over its buttons' row.
+    // On the prompt's own panel, in the gap between its question and its buttons.
     if (const TGuiControl* panel = game_.Gui().FindControl("scr_sendscore"); panel && panel->Showing()) {
       const TFont* f = game_.Fonts().Find(kHelpFont);
       const std::string text = "Sending...";
       const float w = static_cast<float>(canvas.TextWidth(f, text));
       const float x = static_cast<float>(panel->Left()) + static_cast<float>(panel->Width()) / 2 - w / 2;
-      const float y = static_cast<float>(panel->Top() + panel->Height()) - 34;
+      const float y = static_cast<float>(panel->Top()) + static_cast<float>(panel->Height()) / 2 - 4;
       canvas.TextOut(f, text, x, y, 0xFFFFD040u);
     }
   }
