@@ -253,6 +253,14 @@ void SubmitScore(Game& game) {
               [&game](const std::string& text) { game.Device().ShowInfo("Zarvex", text); });
 }
 
+bool StartScoreSend(Game& game) {
+  const Session& s = game.S();
+  const ScoreEntry entry{
+      .difficulty = s.Difficulty, .name = s.PlayerName, .score = s.GetScore(), .country = s.Country};
+  return game.ScoreSend().Start(
+      [entry](const ScoreSendAsync::Tell& tell) { SubmitScore(kScoreServerFile, entry, tell); });
+}
+
 bool OpenOnlineTable(IOpener& opener, const std::string& settingsPath, int view,
                      const std::function<void(const std::string&)>& tell) {
   ScoreServerSettings server;

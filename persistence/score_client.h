@@ -82,6 +82,10 @@ bool SubmitScore(const std::string& settingsPath, const ScoreEntry& entry,
 // file of the game folder, failures in an information box.
 void SubmitScore(Game& game);
 
+// The same exchange on the game's worker (Game::ScoreSend()): the entry is
+// taken now, the messages come back when it is done. False when it cannot start.
+bool StartScoreSend(Game& game);
+
 // Opens the online table of difficulty `view` (0..2) through `opener`.
 bool OpenOnlineTable(IOpener& opener, const std::string& settingsPath, int view,
                      const std::function<void(const std::string&)>& tell);

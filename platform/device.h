@@ -14,7 +14,19 @@
 
 namespace zx {
 
-enum class WindowEvent { kCloseRequest, kMinimized, kHidden, kShown, kRestored };
+enum class WindowEvent {
+  kCloseRequest,
+  kMinimized,
+  kHidden,
+  kShown,
+  kRestored,
+  kFocusLost,
+  kFocusGained,
+  kResized,
+  kPadAdded,
+  kPadRemoved,
+  kAudioLost
+};
 
 struct DeviceOptions {
   bool headless = false;  // no visible window: an 800x600 offscreen software target
@@ -60,6 +72,12 @@ class IDevice {
   // Read by the harness at exit: true once a screenshot could not be
   // written whole (each failure was reported on stderr with its file).
   virtual bool ScreenshotFailed() const = 0;
+
+  // The window's size and place, and whole-multiple scaling; a device
+  // without a window keeps the defaults. Called at start-up and on saving.
+  virtual bool GetPlacement(WindowPlacement&) const { return false; }
+  virtual void SetPlacement(const WindowPlacement&) {}
+  virtual void SetIntegerScaling(bool) {}
 };
 
 // The SDL implementation (windowed, or headless with SDL's dummy drivers).

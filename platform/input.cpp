@@ -169,13 +169,15 @@ void InputState::ClearEdges() {
   keyDowns.clear();
   typed.clear();
   clicks.clear();
+  pad.ClearEdges();
 }
 
 bool Keyboard::PollKeyboard() {
   if (!input_) return false;
   for (int dik = 0; dik < 256; ++dik) {
     int sc = DikToScancode(static_cast<uint8_t>(dik));
-    bool down = sc > 0 && input_->held[static_cast<size_t>(sc)];
+    bool down =
+        sc > 0 && (input_->held[static_cast<size_t>(sc)] || input_->heldByPad[static_cast<size_t>(sc)]);
     // Left and right modifier keys share one code in the game's key table.
     if (dik == 42) down = down || input_->held[SDL_SCANCODE_RSHIFT];
     if (dik == 29) down = down || input_->held[SDL_SCANCODE_RCTRL];

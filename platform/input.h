@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/gamepad.h"
+#include "platform/window_scaling.h"
+
 namespace zx {
 
 constexpr int kScancodeCount = 512;
@@ -28,6 +31,9 @@ struct InputState {
   std::array<bool, 8> buttons{};
   int pointerX = 400, pointerY = 300;       // pointer in window (800x600) coordinates
   std::vector<PointerClick> clicks;         // presses and releases for the GUI
+  PadState pad;                             // game controllers, all of them as one
+  std::array<bool, kScancodeCount> heldByPad{};  // keys the controller holds down for play
+  WindowScaling scaling;                         // window points to picture points
   bool ctrlHeld() const;
 
   // Applies a key press or release given as a virtual-key code.

@@ -16,6 +16,7 @@
 #include "platform/codepage.h"
 #include "platform/device.h"
 #include "platform/file_io.h"
+#include "platform/gamepad_sdl.h"
 
 namespace zx {
 
@@ -62,6 +63,9 @@ class SdlDevice final : public IDevice {
   void ShowInfo(const std::string& title, const std::string& text) override;
   bool SaveScreenshot(const std::string& path) override;
   bool ScreenshotFailed() const override { return shotFailed_; }
+  bool GetPlacement(WindowPlacement& p) const override;
+  void SetPlacement(const WindowPlacement& p) override;
+  void SetIntegerScaling(bool on) override;
 
   SDL_Renderer* Renderer() const { return renderer_; }
   void Flush();
@@ -80,6 +84,7 @@ class SdlDevice final : public IDevice {
   std::unordered_set<SDL_Texture*> textures_;
   std::string pendingShot_;
   bool shotFailed_ = false;
+  SdlGamepads pads_;
 
   struct TextEntry {
     SDL_Texture* tex;
@@ -129,8 +134,9 @@ bool SdlDevice::Initialize(const DeviceOptions& opt) {
     if (!target_) return false;
     renderer_ = SDL_CreateSoftwareRenderer(target_);
   } else {
-    window_ = SDL_CreateWindow("Zarvex", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth,
-                               kScreenHeight, SDL_WINDOW_HIDDEN);
+    window_ =
+        SDL_CreateWindow("Zarvex", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth,
+                         kScreenHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
       std::fprintf(stderr, "zarvex: window: %s\n", SDL_GetError());
       return false;
@@ -152,13 +158,16 @@ bool SdlDevice::Initialize(const DeviceOptions& opt) {
   canvas_->SetAntialiasFlag(opt.antialias);
   if (window_) {
     if (opt.fullscreen) SetFullscreen(true);
+    SDL_SetWindowMinimumSize(window_, kScreenWidth / 2, kScreenHeight / 2);
     SDL_ShowWindow(window_);
     SDL_StartTextInput();
+    pads_.Open();
   }
   return true;
 }
 
 void SdlDevice::Finalize() {
+  pads_.Close();
   for (auto& [k, e] : textCache_) SDL_DestroyTexture(e.tex);
   textCache_.clear();
   for (SDL_Texture* t : textures_) SDL_DestroyTexture(t);
@@ -380,13 +389,20 @@ bool EncodePng(SDL_Surface* surface, std::string& png) {
 void SdlDevice::Present() {
   if (!renderer_) return;
   if (!pendingShot_.empty()) {
-    SDL_Surface* shot =
-        SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    // A window of any size is read whole, bars included, into a surface of
+    // its own size: the picture's viewport is not 800x600 once scaled.
+    int ow = kScreenWidth, oh = kScreenHeight;
+    if (!target_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, ow, oh, 32, SDL_PIXELFORMAT_ARGB8888);
     if (shot) {
       if (target_) {
         SDL_BlitSurface(target_, nullptr, shot, nullptr);
       } else {
-        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
+        SDL_Rect whole{0, 0, ow, oh};
+        SDL_RenderSetViewport(renderer_, nullptr);
+        SDL_RenderSetLogicalSize(renderer_, 0, 0);
+        SDL_RenderReadPixels(renderer_, &whole, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
+        SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
       }
       // The frame is opaque; keep the file opaque too.
       SDL_SetSurfaceBlendMode(shot, SDL_BLENDMODE_NONE);
@@ -426,6 +442,36 @@ bool SdlDevice::SetFullscreen(bool on) {
   }
   fullscreen_ = on;
   return true;
+}
+
+bool SdlDevice::GetPlacement(WindowPlacement& p) const {
+  if (!window_ || fullscreen_) return false;
+  SDL_GetWindowPosition(window_, &p.x, &p.y);
+  SDL_GetWindowSize(window_, &p.w, &p.h);
+  p.placed = true;
+  return true;
+}
+
+void SdlDevice::SetPlacement(const WindowPlacement& p) {
+  if (!window_ || fullscreen_) return;
+  SDL_SetWindowSize(window_, std::max(p.w, kScreenWidth / 2), std::max(p.h, kScreenHeight / 2));
+  if (p.placed) {
+    // A place on a screen that is gone would hide the window: centre it instead.
+    bool visible = false;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+      SDL_Rect r;
+      if (SDL_GetDisplayBounds(i, &r) == 0 && p.x + 40 > r.x && p.x < r.x + r.w - 40 && p.y >= r.y - 10 &&
+          p.y < r.y + r.h - 40)
+        visible = true;
+    }
+    if (visible) SDL_SetWindowPosition(window_, p.x, p.y);
+  } else {
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+}
+
+void SdlDevice::SetIntegerScaling(bool on) {
+  if (renderer_) SDL_RenderSetIntegerScale(renderer_, on ? SDL_TRUE : SDL_FALSE);
 }
 
 void SdlDevice::SetAntialias(bool on) {
@@ -504,6 +550,14 @@ void SdlDevice::PollEvents(InputState& input, std::vector<WindowEvent>& events) 
         if (e.window.event == SDL_WINDOWEVENT_HIDDEN) events.push_back(WindowEvent::kHidden);
         if (e.window.event == SDL_WINDOWEVENT_SHOWN) events.push_back(WindowEvent::kShown);
         if (e.window.event == SDL_WINDOWEVENT_RESTORED) events.push_back(WindowEvent::kRestored);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) events.push_back(WindowEvent::kFocusLost);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) events.push_back(WindowEvent::kFocusGained);
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          // SDL maps the mouse through the renderer's scaling itself; the
+          // input state keeps the size for whoever maps window points.
+          input.scaling.Resize(e.window.data1, e.window.data2);
+          events.push_back(WindowEvent::kResized);
+        }
         break;
       case SDL_KEYDOWN: {
         int sc = e.key.keysym.scancode;
@@ -531,8 +585,17 @@ void SdlDevice::PollEvents(InputState& input, std::vector<WindowEvent>& events) 
         if (!relative_) input.PointerTo(e.button.x, e.button.y);
         input.MouseButton(ButtonIndex(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
         break;
-      default:
+      case SDL_AUDIODEVICEREMOVED:
+        if (!e.adevice.iscapture) events.push_back(WindowEvent::kAudioLost);
         break;
+      default: {
+        bool added = false, removed = false;
+        if (pads_.Handle(e, input, added, removed)) {
+          if (added) events.push_back(WindowEvent::kPadAdded);
+          if (removed) events.push_back(WindowEvent::kPadRemoved);
+        }
+        break;
+      }
     }
   }
 }

@@ -26,18 +26,22 @@ class SdlSound final : public ISoundSystem {
   ~SdlSound() override { Close(); }
   bool Init(int rate, int channels) override {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      // The game goes on silent; say why, as when the mixer cannot open.
-      std::fprintf(stderr, "zarvex: no sound: %s\n", SDL_GetError());
+      // The game goes on silent; say why, as when the mixer cannot open
+      // (once: the shell tries again every few seconds).
+      if (!failureReported_) std::fprintf(stderr, "zarvex: no sound: %s\n", SDL_GetError());
+      failureReported_ = true;
       return false;
     }
     audioUp_ = true;
     Mix_Init(MIX_INIT_MOD);
     if (Mix_OpenAudio(rate, AUDIO_S16SYS, 2, 1024) != 0) {
-      std::fprintf(stderr, "zarvex: no sound: %s\n", Mix_GetError());
+      if (!failureReported_) std::fprintf(stderr, "zarvex: no sound: %s\n", Mix_GetError());
+      failureReported_ = true;
       Close();
       return false;
     }
     open_ = true;
+    failureReported_ = false;
     Mix_AllocateChannels(std::max(channels, 16));
     return true;
   }
@@ -139,7 +143,7 @@ class SdlSound final : public ISoundSystem {
     if (song < 1 || song > static_cast<int>(songs_.size())) return nullptr;
     return &songs_[static_cast<size_t>(song - 1)];
   }
-  bool open_ = false, audioUp_ = false;
+  bool open_ = false, audioUp_ = false, failureReported_ = false;
   std::vector<Mix_Chunk*> chunks_;
   std::vector<Song> songs_;
   int current_ = 0;

@@ -52,7 +52,13 @@ StageFlowBackend GameStageFlowBackend(Game& game) {
   b.setWindowTimer = [&game](bool on) { game.timer1Enabled = on; };
   b.noteStageComplete = [&game] { ++game.stagesCompleted; };
   b.noteGameOver = [&game] { ++game.gamesOver; };
-  b.submitScore = [&game] { SubmitScore(game); };
+  b.submitScore = [&game] {
+    // The send ran on its worker; its messages are shown now, the next screen up.
+    for (const std::string& text : game.ScoreSend().TakeMessages()) game.Device().ShowInfo("Zarvex", text);
+  };
+  b.startSubmit = [&game] { return StartScoreSend(game); };
+  b.submitBusy = [&game] { return game.ScoreSend().Busy(); };
+  b.cancelSubmit = [&game] { game.ScoreSend().Cancel(); };
   b.newGameLives = game.Options().lives;
   return b;
 }

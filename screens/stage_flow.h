@@ -51,6 +51,12 @@ struct StageFlowBackend {
   std::function<void()> noteGameOver;
   // The score server; called once after "yes", when the next screen is up.
   std::function<void()> submitScore;
+  // The same send off the main thread: started on "yes" while the prompt
+  // stays up (false: it could not start, and submitScore sends as before);
+  // busy while it runs; cancel stops the wait. submitScore then shows its result.
+  std::function<bool()> startSubmit;
+  std::function<bool()> submitBusy;
+  std::function<void()> cancelSubmit;
   // Lives a new game starts with (the harness's --lives); 0 keeps the
   // main menu's.
   int newGameLives = 0;
@@ -145,6 +151,7 @@ class StageFlowScreens {
 
   TGProc& gproc_;
   StageFlowBackend backend_;
+  bool sending_ = false;  // "yes" was pressed and the send is being waited for
 };
 
 }  // namespace zx

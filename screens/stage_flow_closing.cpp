@@ -173,7 +173,16 @@ void StageFlowScreens::EnterSendScorePrompt() { EnterPanel(gsSendScorePrompt, kS
 
 void StageFlowScreens::TickSendScorePrompt() {
   StepPanelSlide(kSendScorePanel);
-  if (Released(kVkEsc)) OnSendScoreNo();
+  if (sending_) {
+    // Escape stops the wait, not the send; then the flow goes on as after "yes".
+    if (Released(kVkEsc)) Call(backend_.cancelSubmit);
+    if (!backend_.submitBusy || !backend_.submitBusy()) {
+      sending_ = false;
+      ChooseAndSlideOut(1, kSendScorePanel);
+    }
+  } else if (Released(kVkEsc)) {
+    OnSendScoreNo();
+  }
   Frame(gsSendScorePrompt);
   for (int choice : {1, 2}) {
     if (!ChoiceDone(choice)) continue;
@@ -185,9 +194,24 @@ void StageFlowScreens::TickSendScorePrompt() {
 
 void StageFlowScreens::LeaveSendScorePrompt() { LeavePanel(kSendScorePanel); }
 
-void StageFlowScreens::OnSendScoreYes() { ChooseAndSlideOut(1, kSendScorePanel); }
+void StageFlowScreens::OnSendScoreYes() {
+  if (sending_) return;
+  // The panel stays up, saying so, while the server is asked.
+  if (backend_.startSubmit && backend_.startSubmit()) {
+    sending_ = true;
+    return;
+  }
+  ChooseAndSlideOut(1, kSendScorePanel);
+}
 
-void StageFlowScreens::OnSendScoreNo() { ChooseAndSlideOut(2, kSendScorePanel); }
+void StageFlowScreens::OnSendScoreNo() {
+  // The score is on its way already: "no" only stops the wait, like Escape.
+  if (sending_) {
+    Call(backend_.cancelSubmit);
+    return;
+  }
+  ChooseAndSlideOut(2, kSendScorePanel);
+}
 
 void StageFlowScreens::FinishSendScore(bool send) {
   Session& s = S();

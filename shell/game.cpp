@@ -17,6 +17,7 @@
 #include "screens/screens.h"
 #include "shell/menu_sprites.h"
 #include "shell/paths.h"
+#include "shell/player_comfort.h"
 
 namespace zx {
 
@@ -159,11 +160,10 @@ bool Game::FormCreate(int& exitCode) {
     return false;
   }
   if (!LoadGui()) return false;
-  if (!soundSys_->Init(44100, 64)) {
-    // No device: silence instead, without trying to load anything.
-    soundSys_ = std::make_unique<NullSound>();
-    sound_.Attach(soundSys_.get());
-  }
+  // No device: silence, and the device is tried again every few seconds.
+  soundRecovery_ =
+      std::make_unique<SoundRecovery>(sound_, *soundSys_, "Sounds", [this] { return session_.MusicVolume; });
+  soundRecovery_->Start(clock_->Millis());
 
   session_.SetDefaults();
   ConfigLoadResult cr = LoadConfig(configReadPath_, session_, ConfigEditLimits());
@@ -184,6 +184,12 @@ bool Game::FormCreate(int& exitCode) {
   // A mode asked for on the command line lasts this run; saves keep the loaded one.
   savedFullscreen_ = session_.Fullscreen;
   if (runFullscreen_) session_.Fullscreen = *runFullscreen_;
+  LoadUserSettings(UserSettingsPathBeside(configPath_), prefs_);
+  savedPrefs_ = prefs_;
+  input_.scaling.SetInteger(prefs_.integerScaling);
+  device_->SetIntegerScaling(prefs_.integerScaling);
+  device_->SetPlacement(prefs_.window);
+  comfort_ = std::make_unique<PlayerComfort>(*this, prefs_);
   if (session_.Fullscreen) device_->SetFullscreen(true);
   device_->SetAntialias(session_.Antialias);
   engine_ = std::make_unique<TSpriteEngine>(&images_, &device_->Canvas());
@@ -313,20 +319,22 @@ void Game::InstallLogoState() {
     ++t;
     RenderFrame(0xFF000000u);
     Present();
-    if (t == 495) {
-      states_.LeaveState(gsLogo);
-      if (session_.PlayerCount > 0) {
-        states_.EnterState(gsMainMenu);
-      } else {
-        states_.EnterState(gsEnterName);
-        ShowPanel("scr_mainmenu", false);
-      }
-    }
+    if (t == 495) EndLogo();
   });
   states_.SetLeave(gsLogo, [this] {
     if (menuSprite) menuSprite->Dead();
     menuSprite = nullptr;
   });
+}
+
+void Game::EndLogo() {
+  states_.LeaveState(gsLogo);
+  if (session_.PlayerCount > 0) {
+    states_.EnterState(gsMainMenu);
+  } else {
+    states_.EnterState(gsEnterName);
+    ShowPanel("scr_mainmenu", false);
+  }
 }
 
 void Game::DeviceRender() {
@@ -482,6 +490,7 @@ void Game::DeviceRender() {
       cursorLayer();
       break;
   }
+  if (comfort_) comfort_->DrawOverlay(canvas);
 }
 
 void Game::TimerTimer() {
@@ -525,6 +534,17 @@ ConfigLimits Game::ConfigEditLimits() const {
 bool Game::SaveSettings() {
   if (keepDamagedConfig_) return false;
   std::string err;
+  WindowPlacement place;
+  if (device_->Windowed() && device_->GetPlacement(place)) prefs_.window = place;
+  // Only a changed zarvex.ini is written: a player who never changes one
+  // of its settings gets no new file.
+  if (prefs_ != savedPrefs_) {
+    std::string iniErr;
+    if (MakeUserDir(userDir_, iniErr) && SaveUserSettings(UserSettingsPathBeside(configPath_), prefs_, &iniErr))
+      savedPrefs_ = prefs_;
+    else if (!saveFailureReported_)
+      std::fprintf(stderr, "zarvex: %s\n", iniErr.c_str());
+  }
   const bool live = !device_->Windowed();
   bool saved = MakeUserDir(userDir_, err) &&
                SaveConfig(configPath_, session_, runFullscreen_ ? savedFullscreen_ : live,
@@ -594,7 +614,7 @@ bool Game::Step() {
   std::vector<WindowEvent> events;
   device_->PollEvents(input_, events);
   while (scriptAt_ < script_.size() && script_[scriptAt_].tick <= tick_) {
-    if (ApplyScriptEvent(script_[scriptAt_], input_)) events.push_back(WindowEvent::kCloseRequest);
+    if (ApplyScriptEvent(script_[scriptAt_], input_, &events)) events.push_back(WindowEvent::kCloseRequest);
     ++scriptAt_;
   }
   for (WindowEvent e : events) {
@@ -605,10 +625,15 @@ bool Game::Step() {
       }
     } else if (e == WindowEvent::kMinimized || e == WindowEvent::kHidden) {
       WindowLeft();
+    } else if (e == WindowEvent::kAudioLost) {
+      if (soundRecovery_) soundRecovery_->DeviceLost(clock_->Millis());
+    } else if (comfort_) {
+      comfort_->OnWindowEvent(e);
     }
   }
   // The built-in player's hand, before the key edges and the GUI read the input.
   if (play_) play_->BeforeTick(input_);
+  if (comfort_ && timerEnabled) comfort_->BeforeTick(input_);
   for (int vk : input_.keyUps) FormKeyUp(vk);
   for (const PointerClick& c : input_.clicks)
     if (!c.down) FormMouseUp(c.button, c.x, c.y);
@@ -619,6 +644,7 @@ bool Game::Step() {
     if (s.tick == tick_) device_->SaveScreenshot(s.path);
 
   PumpTimer1();
+  if (soundRecovery_) soundRecovery_->Pump(clock_->Millis());
   auto t0 = std::chrono::steady_clock::now();
   if (timerEnabled) TimerTimer();
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -673,6 +699,7 @@ void Game::WriteStatus() {
   r.stagesCompleted = stagesCompleted;
   r.meanTickMs = tick_ > 0 ? tickMsSum_ / static_cast<double>(tick_) : 0;
   r.maxTickMs = tickMsMax_;
+  r.fullscreen = device_ && !device_->Windowed();
   std::string json = StatusJson(r) + "\n";
   if (opt_.statusPath == "-") {
     std::fputs(json.c_str(), stdout);
@@ -689,6 +716,7 @@ void Game::WriteStatus() {
 void Game::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
+  comfort_.reset();
   sound_.Shutdown();
   // Sprites are freed while the play part they may look at is still bound.
   if (engine_) engine_->Clear();

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "persistence/score_client.h"
+#include "persistence/score_send_async.h"
 #include "platform/archive.h"
 #include "platform/clock.h"
 #include "platform/device.h"
@@ -23,8 +25,10 @@
 #include "shell/backdrop_life.h"
 #include "shell/harness.h"
 #include "shell/session.h"
+#include "shell/sound_recovery.h"
 #include "shell/sound_use.h"
 #include "shell/states.h"
+#include "shell/user_settings.h"
 
 namespace zx {
 
@@ -33,6 +37,7 @@ class PlayModule;
 class TCursor;
 class TShareScreen;
 class TMenuSprite;
+class PlayerComfort;
 
 // Drawing layers that belong to later subsystems. Each is empty until the
 // subsystem that owns it installs itself; DeviceRender calls what is set.
@@ -98,6 +103,8 @@ class Game {
   void StartTimer1();
   // The window was minimised or hidden.
   void WindowLeft();
+  // The logo's end: the name entry for a new player, else the main menu.
+  void EndLogo();
 
   // The pieces the screens and actors use.
   IDevice& Device() { return *device_; }
@@ -127,6 +134,12 @@ class Game {
   // The page shown on quitting; null before start-up has read it.
   TShareScreen* Share() const { return share_.get(); }
   float FrameStep() const { return frameStep_; }
+  // zarvex.ini's settings, read at start-up and written with Config.cfg.
+  UserSettings& Prefs() { return prefs_; }
+  PlayerComfort* Comfort() const { return comfort_.get(); }
+  SoundRecovery* SoundBack() const { return soundRecovery_.get(); }
+  // The score send's worker; quitting waits for it at most the send's time-out.
+  ScoreSendAsync& ScoreSend() { return scoreSend_; }
 
   void PlaySound(const std::string& name) { sound_.PlaySound(name, session_.EffectsVolume); }
   // Reseeds the game's generator from the clock (or the fixed seed).
@@ -202,6 +215,10 @@ class Game {
   std::string dataDir_, userDir_, configPath_, configReadPath_, playUrlPath_;
   std::optional<bool> runFullscreen_;  // set while the run's mode is not the player's choice
   bool savedFullscreen_ = false;       // the setting as loaded, written back while runFullscreen_ is set
+  UserSettings prefs_, savedPrefs_;  // savedPrefs_: as the file holds them
+  std::unique_ptr<PlayerComfort> comfort_;
+  std::unique_ptr<SoundRecovery> soundRecovery_;
+  ScoreSendAsync scoreSend_{kScoreServerTimeout};  // holds the silence sound_ may play through
 };
 
 // The running game. Valid between the Game's construction and destruction.

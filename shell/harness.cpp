@@ -175,6 +175,34 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& out, st
     } else if (cmd == "click") {
       e.kind = ScriptEvent::kClick;
       if (!ints(2, 0, 10000)) return fail("expected X Y");
+    } else if (cmd == "padbutton") {
+      e.kind = ScriptEvent::kPadButton;
+      if (args.size() != 2 || (e.a = PadButtonFromName(args[0])) < 0 ||
+          (args[1] != "down" && args[1] != "up"))
+        return fail("expected a controller button name and down or up");
+      e.b = args[1] == "down";
+    } else if (cmd == "padaxis") {
+      e.kind = ScriptEvent::kPadAxis;
+      int64_t v = 0;
+      if (args.size() != 2 || (e.a = PadAxisFromName(args[0])) < 0 || !ToInt64(args[1], -32768, 32767, v))
+        return fail("expected a controller axis name and a value from -32768 to 32767");
+      e.b = static_cast<int>(v);
+    } else if (cmd == "pad") {
+      e.kind = ScriptEvent::kPadPlug;
+      if (args.size() != 1 || (args[0] != "added" && args[0] != "removed"))
+        return fail("expected added or removed");
+      e.a = args[0] == "added";
+    } else if (cmd == "focus") {
+      e.kind = ScriptEvent::kFocus;
+      if (args.size() != 1 || (args[0] != "lost" && args[0] != "gained"))
+        return fail("expected lost or gained");
+      e.a = args[0] == "gained";
+    } else if (cmd == "resize") {
+      e.kind = ScriptEvent::kResize;
+      if (!ints(2, 1, 16384)) return fail("expected W H from 1 to 16384");
+    } else if (cmd == "audio") {
+      e.kind = ScriptEvent::kAudioLost;
+      if (args.size() != 1 || args[0] != "lost") return fail("expected lost");
     } else if (cmd == "close") {
       e.kind = ScriptEvent::kClose;
       if (!args.empty()) return fail("close takes nothing");
@@ -186,7 +214,10 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& out, st
   return true;
 }
 
-bool ApplyScriptEvent(const ScriptEvent& e, InputState& in) {
+bool ApplyScriptEvent(const ScriptEvent& e, InputState& in, std::vector<WindowEvent>* events) {
+  auto note = [events](WindowEvent w) {
+    if (events) events->push_back(w);
+  };
   switch (e.kind) {
     case ScriptEvent::kKeyDown:
       in.KeyDown(e.a);
@@ -203,10 +234,40 @@ bool ApplyScriptEvent(const ScriptEvent& e, InputState& in) {
     case ScriptEvent::kMouseUp:
       in.MouseButton(e.a, false);
       break;
-    case ScriptEvent::kClick:
-      in.PointerTo(e.a, e.b);
+    case ScriptEvent::kClick: {
+      // Window points, through the scaling of the last resize.
+      int x = 0, y = 0;
+      in.scaling.ToLogical(e.a, e.b, x, y);
+      in.PointerTo(x, y);
       in.MouseButton(0, true);
       in.MouseButton(0, false);
+      break;
+    }
+    case ScriptEvent::kPadButton:
+      in.pad.Button(e.a, e.b != 0);
+      break;
+    case ScriptEvent::kPadAxis:
+      in.pad.Axis(e.a, e.b);
+      break;
+    case ScriptEvent::kPadPlug:
+      if (e.a) {
+        ++in.pad.connected;
+        note(WindowEvent::kPadAdded);
+      } else if (in.pad.connected > 0) {
+        --in.pad.connected;
+        in.pad.ReleaseAll();
+        note(WindowEvent::kPadRemoved);
+      }
+      break;
+    case ScriptEvent::kFocus:
+      note(e.a ? WindowEvent::kFocusGained : WindowEvent::kFocusLost);
+      break;
+    case ScriptEvent::kResize:
+      in.scaling.Resize(e.a, e.b);
+      note(WindowEvent::kResized);
+      break;
+    case ScriptEvent::kAudioLost:
+      note(WindowEvent::kAudioLost);
       break;
     case ScriptEvent::kText:
       in.typed += e.text;
@@ -219,13 +280,15 @@ bool ApplyScriptEvent(const ScriptEvent& e, InputState& in) {
 
 std::string StatusJson(const StatusReport& r) {
   char buf[640];
-  std::snprintf(buf, sizeof buf,
-                "{\"ticks\": %" PRId64
-                ", \"state\": %d, \"stage\": %d, \"difficulty\": %d, \"score\": %d, \"lives\": %d, "
-                "\"enemies_alive\": %d, \"breakthroughs\": %d, \"sprite_count\": %d, \"games_over\": %d, "
-                "\"stages_completed\": %d, \"mean_tick_ms\": %.3f, \"max_tick_ms\": %.3f}",
-                r.ticks, r.state, r.stage, r.difficulty, r.score, r.lives, r.enemiesAlive, r.breakthroughs,
-                r.spriteCount, r.gamesOver, r.stagesCompleted, r.meanTickMs, r.maxTickMs);
+  std::snprintf(
+      buf, sizeof buf,
+      "{\"ticks\": %" PRId64
+      ", \"state\": %d, \"stage\": %d, \"difficulty\": %d, \"score\": %d, \"lives\": %d, "
+      "\"enemies_alive\": %d, \"breakthroughs\": %d, \"sprite_count\": %d, \"games_over\": %d, "
+      "\"stages_completed\": %d, \"mean_tick_ms\": %.3f, \"max_tick_ms\": %.3f, \"fullscreen\": %s}",
+      r.ticks, r.state, r.stage, r.difficulty, r.score, r.lives, r.enemiesAlive, r.breakthroughs,
+      r.spriteCount, r.gamesOver, r.stagesCompleted, r.meanTickMs, r.maxTickMs,
+      r.fullscreen ? "true" : "false");
   return buf;
 }
 

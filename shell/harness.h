@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/device.h"
 #include "platform/input.h"
 
 namespace zx {
@@ -38,7 +39,22 @@ bool ParseHarnessArgs(int argc, const char* const* argv, HarnessOptions& out, st
 void AbsolutizePaths(HarnessOptions& o, const std::string& base);
 
 struct ScriptEvent {
-  enum Kind { kKeyDown, kKeyUp, kMouseMove, kMouseDown, kMouseUp, kClick, kText, kClose } kind = kKeyDown;
+  enum Kind {
+    kKeyDown,
+    kKeyUp,
+    kMouseMove,
+    kMouseDown,
+    kMouseUp,
+    kClick,
+    kText,
+    kClose,
+    kPadButton,  // a: button, b: 1 down, 0 up
+    kPadAxis,    // a: axis, b: value
+    kPadPlug,    // a: 1 plugged in, 0 pulled out
+    kFocus,      // a: 1 gained, 0 lost
+    kResize,     // a, b: the window's new size in points
+    kAudioLost,  // the sound output device went away
+  } kind = kKeyDown;
   int64_t tick = 0;
   int a = 0, b = 0;
   std::string text;  // Windows-1251
@@ -48,13 +64,16 @@ struct ScriptEvent {
 bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error);
 
 // Applies one event to the input state; returns true for a close request.
-bool ApplyScriptEvent(const ScriptEvent& e, InputState& in);
+// Window events (focus, resize, a controller plugged or pulled) go to
+// `events` when it is given, as the SDL backend reports them.
+bool ApplyScriptEvent(const ScriptEvent& e, InputState& in, std::vector<WindowEvent>* events = nullptr);
 
 struct StatusReport {
   int64_t ticks = 0;
   int state = 0, stage = 0, difficulty = 0, score = 0, lives = 0, enemiesAlive = 0, breakthroughs = 0;
   int spriteCount = 0, gamesOver = 0, stagesCompleted = 0;
   double meanTickMs = 0, maxTickMs = 0;
+  bool fullscreen = false;
 };
 std::string StatusJson(const StatusReport& r);
 

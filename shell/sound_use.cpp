@@ -40,10 +40,12 @@ void GameSound::PlaySound(const std::string& name, int effectsVolume) {
 }
 
 void GameSound::PlayMusic(int module) {
+  if (module >= 1 && module <= 4) wanted_ = module;
   if (sys_ && Module(module)) sys_->SongPlay(Module(module));
 }
 
 void GameSound::StopMusic(int module) {
+  if (module == wanted_) wanted_ = 0;
   if (sys_ && Module(module)) sys_->SongStop(Module(module));
 }
 

@@ -37,6 +37,9 @@ class GameSound {
     PlayMusic(to);
   }
   void SetMusicVolume(int volume);
+  // The module the game last started and has not stopped (0: none), kept
+  // in silence too, so music can resume when a device opens.
+  int WantedMusic() const { return wanted_; }
   void Shutdown();
 
   const std::array<SoundEntry, 10>& SoundTable() const { return table_; }
@@ -57,6 +60,7 @@ class GameSound {
       {"shoot", "shoot.wav"},
   }};
   std::array<int, 4> modules_{};
+  int wanted_ = 0;
 };
 
 }  // namespace zx

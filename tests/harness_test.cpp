@@ -37,6 +37,34 @@ TEST(InputScript, ReadsEveryKindOfEvent) {
   EXPECT_EQ(ev[8].kind, ScriptEvent::kClose);
 }
 
+TEST(InputScript, ControllerFocusAndResizeEventsReachTheInputStateAndTheWindowEvents) {
+  std::vector<ScriptEvent> ev;
+  std::string err;
+  ASSERT_TRUE(
+      ParseInputScript("1 pad added\n2 padbutton dpleft down\n3 padaxis righttrigger 32767\n"
+                       "4 focus lost\n5 resize 1600 1200\n6 click 800 600\n7 padbutton dpleft up\n"
+                       "8 pad removed\n",
+                       ev, err))
+      << err;
+  ASSERT_EQ(ev.size(), 8u);
+  InputState in;
+  std::vector<WindowEvent> events;
+  for (const ScriptEvent& e : ev) EXPECT_FALSE(ApplyScriptEvent(e, in, &events));
+  EXPECT_EQ(events, (std::vector<WindowEvent>{WindowEvent::kPadAdded, WindowEvent::kFocusLost,
+                                              WindowEvent::kResized, WindowEvent::kPadRemoved}));
+  EXPECT_EQ(in.pad.downs, std::vector<int>{kPadLeft});
+  EXPECT_EQ(in.pad.ups, std::vector<int>{kPadLeft});
+  EXPECT_EQ(in.pad.axis[kPadRightTrigger], 0) << "a pulled pad leaves nothing held";
+  EXPECT_EQ(in.pad.connected, 0);
+  EXPECT_EQ(in.pointerX, 400) << "the click in window points lands mid-picture";
+  EXPECT_EQ(in.pointerY, 300);
+
+  const char* bad[] = {"1 padbutton jump down\n", "1 padbutton a sideways\n", "1 padaxis leftx 40000\n",
+                       "1 padaxis nose 1\n",      "1 focus maybe\n",          "1 resize 0 10\n",
+                       "1 pad borrowed\n"};
+  for (const char* text : bad) EXPECT_FALSE(ParseInputScript(text, ev, err)) << text;
+}
+
 TEST(InputScript, MalformedLinesAreErrorsNamingTheLine) {
   const struct {
     const char* text;
