@@ -218,7 +218,8 @@ class Game {
   UserSettings prefs_, savedPrefs_;  // savedPrefs_: as the file holds them
   std::unique_ptr<PlayerComfort> comfort_;
   std::unique_ptr<SoundRecovery> soundRecovery_;
-  ScoreSendAsync scoreSend_{kScoreServerTimeout};  // holds the silence sound_ may play through
+  // At quit a send still running is waited for at most one request's deadline.
+  ScoreSendAsync scoreSend_{kScoreServerLimits.connect + kScoreServerLimits.reply};
 };
 
 // The running game. Valid between the Game's construction and destruction.
