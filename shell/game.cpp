@@ -13,6 +13,7 @@
 #include "persistence/share_screen.h"
 #include "screens/screens.h"
 #include "platform/gui_loader.h"
+#include "shell/flow_check.h"
 #include "shell/menu_sprites.h"
 
 namespace zx {
@@ -192,6 +193,7 @@ bool Game::FormCreate(int& exitCode) {
       return false;
     }
   }
+  if (opt_.checkFlow) flowCheck_ = std::make_unique<FlowChecker>(*this);
   created_ = true;
   exitCode = 0;
   return true;
@@ -555,6 +557,15 @@ bool Game::Step() {
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   tickMsSum_ += ms;
   if (ms > tickMsMax_) tickMsMax_ = ms;
+  if (flowCheck_ && timerEnabled) {
+    flowViolation_ = flowCheck_->AfterTick(tick_);
+    if (!flowViolation_.empty()) {
+      std::fprintf(stderr, "zarvex: %s\n", flowViolation_.c_str());
+      exitCode_ = kFlowCheckExit;
+      quit_ = true;
+      return false;
+    }
+  }
 
   input_.ClearEdges();
   clock_->Advance();

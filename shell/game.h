@@ -27,6 +27,7 @@
 namespace zx {
 
 class PlayModule;
+class FlowChecker;
 class TCursor;
 class TShareScreen;
 class TMenuSprite;
@@ -122,6 +123,9 @@ class Game {
   // The page shown on quitting; null before start-up has read it.
   TShareScreen* Share() const { return share_.get(); }
   float FrameStep() const { return frameStep_; }
+  // The line --check-flow stopped the run with; empty while none.
+  const std::string& FlowViolation() const { return flowViolation_; }
+  const FlowChecker* FlowCheck() const { return flowCheck_.get(); }
 
   void PlaySound(const std::string& name) { sound_.PlaySound(name, session_.EffectsVolume); }
   // Reseeds the game's generator from the clock (or the fixed seed).
@@ -177,6 +181,8 @@ class Game {
   uint32_t timer1Last_ = 0;  // clock of the last firing, or of the enabling
   float frameStep_ = 0.001f;
 
+  std::unique_ptr<FlowChecker> flowCheck_;  // only with --check-flow
+  std::string flowViolation_;
   std::vector<ScriptEvent> script_;
   size_t scriptAt_ = 0;
   int64_t tick_ = 0;
@@ -186,6 +192,9 @@ class Game {
   // Set by the first failed save; later failures are not repeated on stderr.
   bool saveFailureReported_ = false;
 };
+
+// The exit status of a run stopped by --check-flow.
+constexpr int kFlowCheckExit = 3;
 
 // The running game. Valid between the Game's construction and destruction.
 Game& G();
