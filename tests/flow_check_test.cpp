@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "in_process_game.h"
 #include "monkey_script.h"
 #include "persistence/config.h"
 #include "platform/device.h"
@@ -37,39 +38,15 @@ void WriteProfile(const GameDir& dir) {
 }
 
 // The whole game in this process with the checker on, in `dir`.
-class CheckedGame {
+class CheckedGame : public zxtest::InProcessGame {
  public:
-  CheckedGame(const GameDir& dir, zx::HarnessOptions opt) : back_(std::filesystem::current_path()) {
-    std::filesystem::current_path(dir.Path());
-    opt.headless = true;
-    opt.uncapped = true;
-    opt.checkFlow = true;
-    if (!opt.seed) opt.seed = 1;
-    zx::GameConfig cfg;
-    cfg.options = std::move(opt);
-    cfg.device = std::make_unique<zx::NullDevice>();
-    cfg.opener = std::make_unique<zx::RecordingOpener>();
-    game_ = std::make_unique<zx::Game>(std::move(cfg));
-    int code = 0;
-    created_ = game_->FormCreate(code);
-  }
-  ~CheckedGame() {
-    game_.reset();
-    std::filesystem::current_path(back_);
-  }
-  bool Created() const { return created_; }
-  zx::Game& G() { return *game_; }
-  // Steps until the game ends or `n` ticks have run; the ticks run.
-  long Steps(long n) {
-    long i = 0;
-    while (i < n && game_->Step()) ++i;
-    return i;
-  }
+  CheckedGame(const GameDir& dir, zx::HarnessOptions opt) : InProcessGame(dir, WithCheck(std::move(opt))) {}
 
  private:
-  std::filesystem::path back_;
-  std::unique_ptr<zx::Game> game_;
-  bool created_ = false;
+  static zx::HarnessOptions WithCheck(zx::HarnessOptions o) {
+    o.checkFlow = true;
+    return o;
+  }
 };
 
 struct MonkeyCase {
@@ -202,7 +179,7 @@ TEST(FlowCheck, ABrokenRouteStopsTheRunWithTheLineNamingTheState) {
     CheckedGame game(dir, opt);
     ASSERT_TRUE(game.Created());
     b.apply(game.G().States());
-    game.Steps(496);
+    for (int i = 0; i < 496; ++i) game.G().Step();
     ASSERT_EQ(game.G().States().Current(), zx::gsMainMenu);
     game.G().States().Change(zx::gsHelp);
     EXPECT_EQ(game.G().Run(), zx::kFlowCheckExit);
