@@ -26,8 +26,8 @@ struct InputState {
   std::string typed;                        // typed characters, Windows-1251
   int mouseDX = 0, mouseDY = 0;             // relative motion since the last UpdateMouse
   std::array<bool, 8> buttons{};
-  int pointerX = 400, pointerY = 300;       // pointer in window (800x600) coordinates
-  std::vector<PointerClick> clicks;         // presses and releases for the GUI
+  int pointerX = 400, pointerY = 300;  // pointer in window (800x600) coordinates
+  std::vector<PointerClick> clicks;    // presses and releases for the GUI
   bool ctrlHeld() const;
 
   // Applies a key press or release given as a virtual-key code.
@@ -48,6 +48,13 @@ int DikToScancode(uint8_t dik);
 int SdlKeyToVk(int sdlKeycode, int sdlScancode);
 // Virtual-key code to SDL scancode, for scripted input.
 int VkToScancode(int vk);
+// The virtual-key code of the key that types a punctuation character (','
+// is 188, '\'' 222, '*' and '+' the keypad's 106 and 107); letters and
+// digits are their own codes; 0 for any other character.
+int VkOfChar(int ch);
+// The character a key code stands for in a key-capture box: the punctuation
+// of VkOfChar for its codes, else the code's own character in upper case.
+int CharOfKeyCode(int code);
 
 // The held-key view of the keyboard: a 256-byte state read once per poll.
 class Keyboard {
