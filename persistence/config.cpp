@@ -155,7 +155,8 @@ ConfigLoadResult ParseConfig(const std::string& text, Session& target) {
   Session s = target;
   s.Fullscreen = next() != "false";
   s.Antialias = next() != "false";
-  if (!number(s.MusicVolume, INT_MIN, INT_MAX, "music volume")) return bad("the music volume is not a number");
+  if (!number(s.MusicVolume, INT_MIN, INT_MAX, "music volume"))
+    return bad("the music volume is not a number");
   if (!number(s.EffectsVolume, INT_MIN, INT_MAX, "effects volume"))
     return bad("the effects volume is not a number");
   s.Country = StripPercent(next());
@@ -172,6 +173,9 @@ ConfigLoadResult ParseConfig(const std::string& text, Session& target) {
     return bad("the number of profiles is not a number from 0 to 10");
   if (!number(s.CurrentPlayer, 0, kMaxPlayers - 1, "current player"))
     return bad("the current profile is not a number from 0 to 9");
+  // A profile that is not there would greet nobody.
+  if (s.CurrentPlayer > 0 && s.CurrentPlayer >= s.PlayerCount)
+    return bad("the current profile is beyond the number of profiles");
   for (int i = 0; i < s.PlayerCount; ++i) s.PlayerNames[static_cast<size_t>(i)] = StripPercent(next());
   if (!number(s.ControlKeyCount, 0, kControlKeyRoom, "key count"))
     return bad("the number of control keys is not a number from 0 to 21");
@@ -197,6 +201,34 @@ ConfigLoadResult LoadConfig(const std::string& path, Session& s) {
     return r;
   }
   return ParseConfig(ss.str(), s);
+}
+
+std::string DamagedCopyName(const std::string& path, int n) {
+  return path + ".bad" + (n > 0 ? "." + std::to_string(n) : std::string());
+}
+
+bool MoveDamagedAside(const std::string& path, std::string& aside, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  // The oldest copy goes; the others move one place down; the newest is .bad.
+  fs::remove(DamagedCopyName(path, kDamagedCopies - 1), ec);
+  for (int n = kDamagedCopies - 2; n >= 0; --n) {
+    const std::string from = DamagedCopyName(path, n);
+    if (fs::exists(from, ec)) fs::rename(from, DamagedCopyName(path, n + 1), ec);
+  }
+  aside = DamagedCopyName(path, 0);
+  fs::rename(path, aside, ec);
+  if (ec) error = ec.message();
+  return !ec;
+}
+
+std::string DamagedConfigMessage(const std::string& path, const ConfigLoadResult& r, bool movedAside,
+                                 const std::string& aside) {
+  return "The settings file " + path +
+         (r.line > 0 ? " (line " + std::to_string(r.line) + ")" : std::string()) +
+         " is damaged: " + r.message + ". " +
+         (movedAside ? "It was kept as " + aside + "; the game starts with the default settings."
+                     : "It could not be moved aside; the game starts with the default settings.");
 }
 
 }  // namespace zx

@@ -94,8 +94,11 @@ bool Game::LoadGui() {
   layers_.updateGui = [this] { gui_.UpdateGui(); };
   std::string err;
   if (!LoadGuiLayout(gui_, kGuiLayoutFile, err)) {
-    // The menus cannot work without their panels: say which file and why.
+    // The menus cannot work without their panels: say which file and why,
+    // in the error box too, since a desktop player never sees stderr.
     std::fprintf(stderr, "zarvex: %s: %s\n", kGuiLayoutFile, err.c_str());
+    device_->ShowError("Zarvex", std::string("The screen layout file ") + kGuiLayoutFile +
+                                     " cannot be used: " + err + ". The game cannot start without it.");
     return false;
   }
   return true;
@@ -147,12 +150,13 @@ bool Game::FormCreate(int& exitCode) {
   session_.SetDefaults();
   ConfigLoadResult cr = LoadConfig(kConfigFile, session_);
   if (cr.status == ConfigLoadResult::kDamaged) {
-    std::string aside = std::string(kConfigFile) + ".bad";
-    std::error_code ec;
-    std::filesystem::rename(kConfigFile, aside, ec);
+    std::string aside, why;
+    const bool moved = MoveDamagedAside(kConfigFile, aside, why);
     std::fprintf(stderr, "zarvex: %s%s: %s; %s, starting with the default settings\n", kConfigFile,
                  cr.line > 0 ? (":" + std::to_string(cr.line)).c_str() : "", cr.message.c_str(),
-                 ec ? "it could not be moved aside" : ("it was moved to " + aside).c_str());
+                 moved ? ("it was moved to " + aside).c_str() : ("it could not be moved aside: " + why).c_str());
+    // A desktop player never sees stderr.
+    device_->ShowError("Zarvex", DamagedConfigMessage(kConfigFile, cr, moved, aside));
   }
   session_.RemoveControlKeysFromAllowed();
   if (session_.Fullscreen) device_->SetFullscreen(true);
