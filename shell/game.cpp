@@ -34,6 +34,7 @@ Game::Game(GameConfig cfg)
       soundSys_(std::move(cfg.sound)),
       opener_(std::move(cfg.opener)),
       clock_(std::move(cfg.clock)),
+      stopSignal_(cfg.stopSignal),
       images_(nullptr),
       fonts_(nullptr),
       mouse_(
@@ -528,6 +529,13 @@ void Game::WindowLeft() {
 
 bool Game::Step() {
   if (quit_) return false;
+  if (stopSignal_ && *stopSignal_) {
+    // A logout or a kill: keep what was changed since start-up and end now,
+    // without the close box's prompts (and without opening play.url).
+    SaveSettings();
+    quit_ = true;
+    return false;
+  }
   std::vector<WindowEvent> events;
   device_->PollEvents(input_, events);
   while (scriptAt_ < script_.size() && script_[scriptAt_].tick <= tick_) {

@@ -3,6 +3,7 @@
 // instance exists while the program runs; G() reaches it.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,6 +58,9 @@ struct GameConfig {
   std::unique_ptr<ISoundSystem> sound;    // null: SDL_mixer, or silence when headless
   std::unique_ptr<IOpener> opener;        // null: xdg-open, or recording when headless
   std::unique_ptr<IClock> clock;          // null: stepped when seeded, else the system clock
+  // Set by SIGTERM, SIGINT or SIGHUP (null: none are watched): the loop then
+  // saves the settings and ends with status 0, whatever the state.
+  const volatile std::sig_atomic_t* stopSignal = nullptr;
 };
 
 class Game {
@@ -159,6 +163,7 @@ class Game {
   std::unique_ptr<ISoundSystem> soundSys_;
   std::unique_ptr<IOpener> opener_;
   std::unique_ptr<IClock> clock_;
+  const volatile std::sig_atomic_t* stopSignal_ = nullptr;
   ImageList images_;
   FontList fonts_;
   Archive archive_, archive2_, archive3_;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/stop_signal.h"
 #include "shell/game.h"
 
 namespace fs = std::filesystem;
@@ -44,6 +45,10 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
   SDL_SetMainReady();
+  // SDL would turn SIGTERM and SIGINT into a close request, which most
+  // screens refuse; the game handles them itself (saves and ends).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  const volatile std::sig_atomic_t* stop = zx::InstallStopSignals();
   if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     std::fprintf(stderr, "zarvex: %s\n", SDL_GetError());
     return 1;
@@ -52,6 +57,7 @@ int main(int argc, char** argv) {
   {
     zx::GameConfig cfg;
     cfg.options = opt;
+    cfg.stopSignal = stop;
     zx::Game game(std::move(cfg));
     if (game.FormCreate(code)) code = game.Run();
   }

@@ -32,6 +32,15 @@ void Buttons(const zx::TGuiControl& c, std::vector<const zx::TGuiControl*>& out)
 // take; Enter and Escape most often.
 constexpr int kKeys[] = {13, 13, 13, 27, 27, 80, 19, 112, 37, 39, 32, 38, 8, 9, 65, 90, 188, 222};
 
+zx::ScriptEvent Event(zx::ScriptEvent::Kind kind, int64_t tick, int a = 0, int b = 0) {
+  zx::ScriptEvent e;
+  e.kind = kind;
+  e.tick = tick;
+  e.a = a;
+  e.b = b;
+  return e;
+}
+
 }  // namespace
 
 void Monkey::Emit(zx::Game& game, const zx::ScriptEvent& e, const std::string& line) {
@@ -68,8 +77,7 @@ bool Monkey::BeforeTick(zx::Game& game, int64_t tick) {
       ++it;
       continue;
     }
-    zx::ScriptEvent e{.kind = zx::ScriptEvent::kKeyUp, .tick = tick, .a = it->vk};
-    Emit(game, e, "keyup " + std::to_string(it->vk));
+    Emit(game, Event(zx::ScriptEvent::kKeyUp, tick, it->vk), "keyup " + std::to_string(it->vk));
     it = held_.erase(it);
   }
   if (tick < next_) return true;
@@ -78,7 +86,7 @@ bool Monkey::BeforeTick(zx::Game& game, int64_t tick) {
     const int vk = kKeys[rng_.Below(static_cast<int>(sizeof kKeys / sizeof kKeys[0]))];
     if ((escapes_ || vk != 27) &&
         std::none_of(held_.begin(), held_.end(), [&](const Held& h) { return h.vk == vk; })) {
-      Emit(game, {.kind = zx::ScriptEvent::kKeyDown, .tick = tick, .a = vk}, "keydown " + std::to_string(vk));
+      Emit(game, Event(zx::ScriptEvent::kKeyDown, tick, vk), "keydown " + std::to_string(vk));
       // Mostly a tap, now and then held a while.
       held_.push_back({tick + 1 + (rng_.Below(4) == 0 ? rng_.Below(30) : 0), vk});
     }
@@ -87,22 +95,22 @@ bool Monkey::BeforeTick(zx::Game& game, int64_t tick) {
     for (int n = 1 + rng_.Below(6); n > 0; --n)
       word += static_cast<char>((rng_.Below(3) == 0 ? 'A' : 'a') + rng_.Below(26));
     if (rng_.Below(4) == 0) word = " " + word + " ";
-    zx::ScriptEvent e{.kind = zx::ScriptEvent::kText, .tick = tick};
+    zx::ScriptEvent e = Event(zx::ScriptEvent::kText, tick);
     e.text = word;
     Emit(game, e, "text " + word);
   } else if (roll < 62) {
     int x = 0, y = 0;
     if (PickButton(game, x, y))
-      Emit(game, {.kind = zx::ScriptEvent::kClick, .tick = tick, .a = x, .b = y},
+      Emit(game, Event(zx::ScriptEvent::kClick, tick, x, y),
            "click " + std::to_string(x) + " " + std::to_string(y));
   } else if (roll < 70) {
     const int x = rng_.Below(800), y = rng_.Below(600);
     if (!Quits(game, x, y))
-      Emit(game, {.kind = zx::ScriptEvent::kClick, .tick = tick, .a = x, .b = y},
+      Emit(game, Event(zx::ScriptEvent::kClick, tick, x, y),
            "click " + std::to_string(x) + " " + std::to_string(y));
   } else if (roll < 76) {
     const int dx = rng_.Below(201) - 100, dy = rng_.Below(41) - 20;
-    Emit(game, {.kind = zx::ScriptEvent::kMouseMove, .tick = tick, .a = dx, .b = dy},
+    Emit(game, Event(zx::ScriptEvent::kMouseMove, tick, dx, dy),
          "mousemove " + std::to_string(dx) + " " + std::to_string(dy));
   } else if (roll < 100) {
     // A pause: mostly short, now and then long enough for a timed screen to
