@@ -61,6 +61,8 @@ class SdlDevice final : public IDevice {
 
   SDL_Renderer* Renderer() const { return renderer_; }
   void Flush();
+  // Reads the presented picture at 800x600 into `shot`, whatever the window size.
+  void ReadLogicalPicture(SDL_Surface* shot);
 
  private:
   friend class SdlCanvas;
@@ -307,7 +309,7 @@ void SdlDevice::Present() {
       if (target_) {
         SDL_BlitSurface(target_, nullptr, shot, nullptr);
       } else {
-        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
+        ReadLogicalPicture(shot);
       }
       // The frame is opaque; keep the file opaque too.
       SDL_SetSurfaceBlendMode(shot, SDL_BLENDMODE_NONE);
@@ -322,6 +324,42 @@ void SdlDevice::Present() {
     pendingShot_.clear();
   }
   SDL_RenderPresent(renderer_);
+}
+
+// The window may be larger than the picture (full screen, a scaled window):
+// the whole output is read at its real size, then the 800x600 picture is
+// taken from where the logical scaling put it.
+void SdlDevice::ReadLogicalPicture(SDL_Surface* shot) {
+  int ow = 0, oh = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ow <= 0 || oh <= 0) return;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, ow, oh, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return;
+  // Without the logical size the read covers the whole output, pixel for pixel.
+  SDL_RenderSetLogicalSize(renderer_, 0, 0);
+  const bool read =
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch) == 0;
+  SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
+  if (read) {
+    // Where SDL's logical scaling draws the picture: the largest box of the
+    // same shape, centred (bars above and below, or at the sides).
+    SDL_Rect box{0, 0, ow, oh};
+    const float want = static_cast<float>(kScreenWidth) / kScreenHeight, have = static_cast<float>(ow) / oh;
+    if (std::fabs(want - have) >= 0.0001f) {
+      if (want > have) {
+        box.h = static_cast<int>(std::floor(kScreenHeight * (static_cast<float>(ow) / kScreenWidth)));
+        box.y = (oh - box.h) / 2;
+      } else {
+        box.w = static_cast<int>(std::floor(kScreenWidth * (static_cast<float>(oh) / kScreenHeight)));
+        box.x = (ow - box.w) / 2;
+      }
+    }
+    SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_NONE);
+    if (box.w == kScreenWidth && box.h == kScreenHeight)
+      SDL_BlitSurface(out, &box, shot, nullptr);
+    else
+      SDL_BlitScaled(out, &box, shot, nullptr);
+  }
+  SDL_FreeSurface(out);
 }
 
 bool SdlDevice::SaveScreenshot(const std::string& path) {
