@@ -15,8 +15,9 @@ BUILD_DIR="${ZARVEX_ASAN_DIR:-build-asan}"
 # Enough for the built-in player to win all 15 stages at least once on every
 # difficulty (the hard one takes about 210000), which the soak then checks.
 TICKS="${ZARVEX_SOAK_TICKS:-300000}"
-# Random input with the state checker on, per difficulty (about a minute each).
-MONKEY_TICKS="${ZARVEX_MONKEY_TICKS:-400000}"
+# Random input with the state checker on, per difficulty (about a minute each
+# under the checks: some 60 us a tick).
+MONKEY_TICKS="${ZARVEX_MONKEY_TICKS:-1000000}"
 # A shorter local run can ask for no whole campaign: ZARVEX_SOAK_MIN_VICTORIES=0.
 MIN_VICTORIES="${ZARVEX_SOAK_MIN_VICTORIES:-1}"
 JOBS="$(nproc 2>/dev/null || echo 2)"
