@@ -240,7 +240,9 @@ void TGuiEdit::KeyPress(char ch) {
     const unsigned char up = (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c;
     if (ReadOnly || !s || !text_.empty() || !s->AllowedKeys.test(up)) return;
     s->AllowedKeys.reset(up);
-    CaptureKey(std::string(1, static_cast<char>(up)), up);
+    // The key's own code, so that it acts in play and never names another
+    // key ('\'' typed is not the Right arrow, 39).
+    CaptureKey(std::string(1, static_cast<char>(up)), VkOfChar(up));
     return;
   }
   if (ch == '\t') {

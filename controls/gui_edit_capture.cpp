@@ -6,6 +6,7 @@
 #include "controls/gui_edit.h"
 #include "platform/gui.h"
 #include "platform/gui_draw.h"
+#include "platform/input.h"
 #include "shell/session.h"
 
 namespace zx {
@@ -22,10 +23,9 @@ constexpr NamedKey kNamedKeys[] = {
     {39, "Right"},    {40, "Down"},  {45, "Insert"}, {46, "Delete"},
 };
 
-int UpperChar(int code) {
-  const int c = code & 0xFF;
-  return c >= 'a' && c <= 'z' ? c - 32 : c;
-}
+// Codes stored before punctuation kept its own key codes (',' as 44) still
+// name their character: CharOfKeyCode gives the code's own character then.
+int UpperChar(int code) { return CharOfKeyCode(code); }
 
 }  // namespace
 

@@ -163,6 +163,9 @@ ConfigLoadResult ParseConfig(const std::string& text, Session& target, const Con
     return bad("the number of profiles is not a number from 0 to 10");
   if (!number(s.CurrentPlayer, 0, kMaxPlayers - 1, "current player"))
     return bad("the current profile is not a number from 0 to 9");
+  // A profile that is not there would greet nobody.
+  if (s.CurrentPlayer > 0 && s.CurrentPlayer >= s.PlayerCount)
+    return bad("the current profile is beyond the number of profiles");
   for (int i = 0; i < s.PlayerCount; ++i)
     s.PlayerNames[static_cast<size_t>(i)] = cutText(limits.nameLength, "a profile name");
   if (!number(s.ControlKeyCount, 0, kControlKeyRoom, "key count"))
@@ -172,6 +175,14 @@ ConfigLoadResult ParseConfig(const std::string& text, Session& target, const Con
     int& key = s.ControlKeys[static_cast<size_t>(i)];
     if (!number(key, INT_MIN, INT_MAX, "key")) return bad("a control key is not a number");
     if (IsReportedKey(key) || s.ControlKeyCount <= i) continue;
+    // Earlier builds stored a punctuation key by its character (44 for ','):
+    // that key's own code keeps the player's choice.
+    if (const int own = key > 0 && key < 128 ? VkOfChar(key) : 0; own != key && IsReportedKey(own)) {
+      change("key code " + std::to_string(key) + " is the character of a key, its key code " +
+             std::to_string(own) + " is used");
+      key = own;
+      continue;
+    }
     // A code no key reports could never be pressed: the action would be lost.
     const int fallback = s.DefaultControlKeys[static_cast<size_t>(i)];
     if (i < kDefaultControlKeyCount && IsReportedKey(fallback)) {
@@ -200,6 +211,34 @@ ConfigLoadResult LoadConfig(const std::string& path, Session& s, const ConfigLim
     return r;
   }
   return ParseConfig(text, s, limits);
+}
+
+std::string DamagedCopyName(const std::string& path, int n) {
+  return path + ".bad" + (n > 0 ? "." + std::to_string(n) : std::string());
+}
+
+bool MoveDamagedAside(const std::string& path, std::string& aside, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  // The oldest copy goes; the others move one place down; the newest is .bad.
+  fs::remove(DamagedCopyName(path, kDamagedCopies - 1), ec);
+  for (int n = kDamagedCopies - 2; n >= 0; --n) {
+    const std::string from = DamagedCopyName(path, n);
+    if (fs::exists(from, ec)) fs::rename(from, DamagedCopyName(path, n + 1), ec);
+  }
+  aside = DamagedCopyName(path, 0);
+  fs::rename(path, aside, ec);
+  if (ec) error = ec.message();
+  return !ec;
+}
+
+std::string DamagedConfigMessage(const std::string& path, const ConfigLoadResult& r, bool movedAside,
+                                 const std::string& aside) {
+  return "The settings file " + path +
+         (r.line > 0 ? " (line " + std::to_string(r.line) + ")" : std::string()) +
+         " is damaged: " + r.message + ". " +
+         (movedAside ? "It was kept as " + aside + "; the game starts with the default settings."
+                     : "It could not be moved aside; the game starts with the default settings.");
 }
 
 }  // namespace zx

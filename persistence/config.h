@@ -42,4 +42,16 @@ bool SaveConfig(const std::string& path, Session& s, bool deviceFullscreen, bool
 ConfigLoadResult LoadConfig(const std::string& path, Session& s, const ConfigLimits& limits = {});
 ConfigLoadResult ParseConfig(const std::string& text, Session& s, const ConfigLimits& limits = {});
 
+// How many damaged files are kept: path.bad (the newest), path.bad.1, ...
+inline constexpr int kDamagedCopies = 5;
+// The name of the n-th kept copy (0: path.bad).
+std::string DamagedCopyName(const std::string& path, int n);
+// Moves a damaged file to path.bad, after moving the copies kept before
+// one place down (the oldest beyond kDamagedCopies goes). Start-up calls it
+// when LoadConfig reports damage; false with `error` when it cannot.
+bool MoveDamagedAside(const std::string& path, std::string& aside, std::string& error);
+// What the player is told, in the error box, about a damaged file.
+std::string DamagedConfigMessage(const std::string& path, const ConfigLoadResult& r, bool movedAside,
+                                 const std::string& aside);
+
 }  // namespace zx

@@ -28,7 +28,7 @@ const VkDik kVkDik[] = {
     {103, 71},  {104, 72},  {105, 73},  {106, 55},  {107, 78},  {109, 74},  {110, 83},  {112, 59},
     {113, 60},  {114, 61},  {115, 62},  {116, 63},  {117, 64},  {118, 65},  {119, 66},  {120, 67},
     {121, 68},  {122, 87},  {123, 88},  {144, 69},  {145, 70},  {186, 39},  {187, 13},  {188, 51},
-    {189, 12},  {190, 52},  {191, 53},  {219, 26},  {220, 86},  {221, 27},  {222, 40},
+    {189, 12},  {190, 52},  {191, 53},  {219, 26},  {220, 86},  {221, 27},  {222, 40},  {192, 41},
 };
 
 struct DikScan {
@@ -69,7 +69,7 @@ const DikScan kDikScan[] = {
     {70, SDL_SCANCODE_SCROLLLOCK}, {39, SDL_SCANCODE_SEMICOLON}, {13, SDL_SCANCODE_EQUALS},
     {51, SDL_SCANCODE_COMMA},     {12, SDL_SCANCODE_MINUS},     {52, SDL_SCANCODE_PERIOD},
     {53, SDL_SCANCODE_SLASH},     {26, SDL_SCANCODE_LEFTBRACKET}, {86, SDL_SCANCODE_BACKSLASH},
-    {27, SDL_SCANCODE_RIGHTBRACKET}, {40, SDL_SCANCODE_APOSTROPHE},
+    {27, SDL_SCANCODE_RIGHTBRACKET}, {40, SDL_SCANCODE_APOSTROPHE},  {41, SDL_SCANCODE_GRAVE},
 };
 
 struct Tables {
@@ -120,6 +120,31 @@ int VkToScancode(int vk) {
 }
 
 bool IsReportedKey(int vk) { return vk > 0 && vk < 256 && T().reported[static_cast<size_t>(vk)]; }
+
+namespace {
+struct CharVk {
+  char ch;
+  int vk;
+};
+constexpr CharVk kPunctuation[] = {{'\'', 222}, {',', 188}, {'-', 189}, {'.', 190},  {'/', 191},
+                                   {';', 186},  {'=', 187}, {'[', 219}, {'\\', 220}, {']', 221},
+                                   {'`', 192},  {'*', 106}, {'+', 107}};
+}  // namespace
+
+int VkOfChar(int ch) {
+  if ((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z')) return ch;
+  if (ch >= 'a' && ch <= 'z') return ch - 32;
+  for (const CharVk& p : kPunctuation)
+    if (p.ch == ch) return p.vk;
+  return 0;
+}
+
+int CharOfKeyCode(int code) {
+  for (const CharVk& p : kPunctuation)
+    if (p.vk == code) return static_cast<unsigned char>(p.ch);
+  const int c = code & 0xFF;
+  return c >= 'a' && c <= 'z' ? c - 32 : c;
+}
 
 bool InputState::ctrlHeld() const { return held[SDL_SCANCODE_LCTRL] || held[SDL_SCANCODE_RCTRL]; }
 

@@ -57,6 +57,13 @@ int SdlKeyToVk(int sdlKeycode, int sdlScancode);
 int VkToScancode(int vk);
 // True when some key of the keyboard reports `vk` (SdlKeyToVk can return it).
 bool IsReportedKey(int vk);
+// The virtual-key code of the key that types a punctuation character (','
+// is 188, '\'' 222, '*' and '+' the keypad's 106 and 107); letters and
+// digits are their own codes; 0 for any other character.
+int VkOfChar(int ch);
+// The character a key code stands for in a key-capture box: the punctuation
+// of VkOfChar for its codes, else the code's own character in upper case.
+int CharOfKeyCode(int code);
 
 // The held-key view of the keyboard: a 256-byte state read once per poll.
 class Keyboard {

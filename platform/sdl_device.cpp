@@ -69,6 +69,8 @@ class SdlDevice final : public IDevice {
 
   SDL_Renderer* Renderer() const { return renderer_; }
   void Flush();
+  // Reads the presented picture at 800x600 into `shot`, whatever the window size.
+  void ReadLogicalPicture(SDL_Surface* shot);
 
  private:
   friend class SdlCanvas;
@@ -389,20 +391,14 @@ bool EncodePng(SDL_Surface* surface, std::string& png) {
 void SdlDevice::Present() {
   if (!renderer_) return;
   if (!pendingShot_.empty()) {
-    // A window of any size is read whole, bars included, into a surface of
-    // its own size: the picture's viewport is not 800x600 once scaled.
-    int ow = kScreenWidth, oh = kScreenHeight;
-    if (!target_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, ow, oh, 32, SDL_PIXELFORMAT_ARGB8888);
+    // Always the 800x600 picture, whatever the window's size or mode.
+    SDL_Surface* shot =
+        SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     if (shot) {
       if (target_) {
         SDL_BlitSurface(target_, nullptr, shot, nullptr);
       } else {
-        SDL_Rect whole{0, 0, ow, oh};
-        SDL_RenderSetViewport(renderer_, nullptr);
-        SDL_RenderSetLogicalSize(renderer_, 0, 0);
-        SDL_RenderReadPixels(renderer_, &whole, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
-        SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
+        ReadLogicalPicture(shot);
       }
       // The frame is opaque; keep the file opaque too.
       SDL_SetSurfaceBlendMode(shot, SDL_BLENDMODE_NONE);
@@ -428,6 +424,40 @@ void SdlDevice::Present() {
     pendingShot_.clear();
   }
   SDL_RenderPresent(renderer_);
+}
+
+// The window may be larger than the picture (full screen, a scaled window):
+// the whole output is read at its real size, then the 800x600 picture is
+// taken from where the logical scaling put it.
+void SdlDevice::ReadLogicalPicture(SDL_Surface* shot) {
+  int ow = 0, oh = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ow <= 0 || oh <= 0) return;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, ow, oh, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return;
+  // Where the logical scaling puts the picture (letterbox, whole-multiple
+  // scaling or not): the viewport is in picture units, the scale turns it
+  // into output pixels.
+  SDL_Rect vp{};
+  float sx = 1, sy = 1;
+  SDL_RenderGetViewport(renderer_, &vp);
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  SDL_Rect box{static_cast<int>(std::lround(vp.x * sx)), static_cast<int>(std::lround(vp.y * sy)),
+               static_cast<int>(std::lround(vp.w * sx)), static_cast<int>(std::lround(vp.h * sy))};
+  if (box.w <= 0 || box.h <= 0 || box.x < 0 || box.y < 0 || box.x + box.w > ow || box.y + box.h > oh)
+    box = SDL_Rect{0, 0, ow, oh};
+  // Without the logical size the read covers the whole output, pixel for pixel.
+  SDL_RenderSetLogicalSize(renderer_, 0, 0);
+  const bool read =
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch) == 0;
+  SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
+  if (read) {
+    SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_NONE);
+    if (box.w == kScreenWidth && box.h == kScreenHeight)
+      SDL_BlitSurface(out, &box, shot, nullptr);
+    else
+      SDL_BlitScaled(out, &box, shot, nullptr);
+  }
+  SDL_FreeSurface(out);
 }
 
 bool SdlDevice::SaveScreenshot(const std::string& path) {

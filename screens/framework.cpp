@@ -295,9 +295,34 @@ bool OtherChoicePending(int n) {
   return false;
 }
 
+namespace {
+// Whether a fresh slide-out of the panel from where it stands would move it
+// at all: a restart plans 100 moves afresh, and one whose step rounds to no
+// pixel only burns those moves in place.
+bool RestartWouldMove(const std::string& panel) {
+  ScreenContext& c = Screens();
+  SlideGeometry g = GeometryOf(panel);
+  if (g == SlideGeometry::kInPlace) return false;
+  TGuiControl* p = c.Find(panel);
+  const PointF from = p ? PointF{static_cast<float>(p->Left()), static_cast<float>(p->Top())}
+                        : PointF{c.slide.CurX, c.slide.CurY};
+  const PointF to = SlideOutTarget(g, c.slide.HomeLeft, c.slide.HomeTop);
+  if (std::trunc(from.x) == to.x && std::trunc(from.y) == to.y) return false;
+  const bool vertical = RoundEven(to.x - from.x) == 0.0f;
+  const float step = vertical ? (to.y - from.y) / 100.0f : (to.x - from.x) / 100.0f;
+  return RoundEven(step) != 0.0f;
+}
+}  // namespace
+
 bool ChooseAndSlideOut(int n, const std::string& panel) {
   if (OtherChoicePending(n)) return false;
-  Screens().choice.Set(n);
+  ScreenContext& c = Screens();
+  // The same button again restarts the slide-out from where the panel is,
+  // but only while that still moves it: a panel a few pixels from its
+  // target would otherwise stand still for 100 ticks, and a key pressed
+  // again within each of those would hold the screen for good.
+  if (c.choice.Test(n) && !RestartWouldMove(panel)) return true;
+  c.choice.Set(n);
   SlidePanelOut(panel);
   return true;
 }

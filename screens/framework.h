@@ -170,7 +170,8 @@ void LeavePanel(const std::string& panel, const std::function<void()>& own = {})
 // A button that leaves its screen: choice n, then the slide-out of its panel.
 // Once one choice is pending a different one is ignored (false): the first
 // button pressed decides where the screen goes. The same choice again
-// restarts the slide-out from where the panel is.
+// restarts the slide-out from where the panel is, unless the restarted slide
+// would not move it (it then runs on), so repeats cannot hold a screen.
 bool ChooseAndSlideOut(int n, const std::string& panel);
 // True when a choice other than n is pending; handlers with side effects
 // test this before doing anything.

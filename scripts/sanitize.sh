@@ -15,6 +15,9 @@ BUILD_DIR="${ZARVEX_ASAN_DIR:-build-asan}"
 # Enough for the built-in player to win all 15 stages at least once on every
 # difficulty (the hard one takes about 210000), which the soak then checks.
 TICKS="${ZARVEX_SOAK_TICKS:-300000}"
+# Random input with the state checker on, per difficulty (about a minute each
+# under the checks: some 60 us a tick).
+MONKEY_TICKS="${ZARVEX_MONKEY_TICKS:-1000000}"
 # A shorter local run can ask for no whole campaign: ZARVEX_SOAK_MIN_VICTORIES=0.
 MIN_VICTORIES="${ZARVEX_SOAK_MIN_VICTORIES:-1}"
 JOBS="$(nproc 2>/dev/null || echo 2)"
@@ -48,10 +51,18 @@ phase_done "the tests"
 
 SOAK="$BUILD_DIR/tests/soak/zarvex_soak"
 DIFFICULTIES=(0 1 2)
+# The monkey runs, named m0, m1, m2 in the logs.
+MONKEYS=(m0 m1 m2)
 
 soak() {
   local d="$1" start=$SECONDS rc=0
   "$SOAK" --difficulty "$d" --ticks "$TICKS" --min-victories "$MIN_VICTORIES" >"$BUILD_DIR/soak-$d.log" 2>&1 || rc=$?
+  echo "$rc $((SECONDS - start))" >"$BUILD_DIR/soak-$d.result"
+}
+
+monkey() {
+  local d="$1" start=$SECONDS rc=0
+  "$SOAK" --monkey 1 --difficulty "${d#m}" --ticks "$MONKEY_TICKS" >"$BUILD_DIR/soak-$d.log" 2>&1 || rc=$?
   echo "$rc $((SECONDS - start))" >"$BUILD_DIR/soak-$d.result"
 }
 
@@ -60,11 +71,16 @@ for d in "${DIFFICULTIES[@]}"; do
   while (($(jobs -rp | wc -l) >= JOBS)); do wait -n || true; done
   soak "$d" &
 done
+for d in "${MONKEYS[@]}"; do
+  rm -f "$BUILD_DIR/soak-$d.result"
+  while (($(jobs -rp | wc -l) >= JOBS)); do wait -n || true; done
+  monkey "$d" &
+done
 wait
 phase_done "the soak"
 
 failed=0
-for d in "${DIFFICULTIES[@]}"; do
+for d in "${DIFFICULTIES[@]}" "${MONKEYS[@]}"; do
   read -r rc secs <"$BUILD_DIR/soak-$d.result" || { rc=1; secs=0; }
   echo "== soak, difficulty $d: exit $rc after ${secs}s"
   cat "$BUILD_DIR/soak-$d.log"

@@ -62,6 +62,7 @@ std::string UsageText() {
          "  --difficulty D        0 easy, 1 medium, 2 hard, for --start-stage\n"
          "  --lives N             a new game starts with N lives\n"
          "  --autoplay            a built-in player plays\n"
+         "  --check-flow          stop with status 3 at a screen that cannot be left\n"
          "  --list-images         print every loaded image, then exit\n"
          "\n"
          "The game data is looked for in --data-dir, $ZARVEX_DATA_DIR, the program's own\n"

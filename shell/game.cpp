@@ -15,6 +15,7 @@
 #include "platform/file_io.h"
 #include "platform/gui_loader.h"
 #include "screens/screens.h"
+#include "shell/flow_check.h"
 #include "shell/menu_sprites.h"
 #include "shell/paths.h"
 #include "shell/player_comfort.h"
@@ -41,6 +42,7 @@ Game::Game(GameConfig cfg)
       soundSys_(std::move(cfg.sound)),
       opener_(std::move(cfg.opener)),
       clock_(std::move(cfg.clock)),
+      stopSignal_(cfg.stopSignal),
       images_(nullptr),
       fonts_(nullptr),
       mouse_(
@@ -113,8 +115,11 @@ bool Game::LoadGui() {
   layers_.updateGui = [this] { gui_.UpdateGui(); };
   std::string err;
   if (!LoadGuiLayout(gui_, kGuiLayoutFile, err)) {
-    // The menus cannot work without their panels: say which file and why.
+    // The menus cannot work without their panels: say which file and why,
+    // in the error box too, since a desktop player never sees stderr.
     std::fprintf(stderr, "zarvex: %s: %s\n", kGuiLayoutFile, err.c_str());
+    device_->ShowError("Zarvex", std::string("The screen layout file ") + kGuiLayoutFile +
+                                     " cannot be used: " + err + ". The game cannot start without it.");
     return false;
   }
   return true;
@@ -170,15 +175,16 @@ bool Game::FormCreate(int& exitCode) {
   for (const std::string& c : cr.changes)
     std::fprintf(stderr, "zarvex: %s: %s\n", configReadPath_.c_str(), c.c_str());
   if (cr.status == ConfigLoadResult::kDamaged) {
-    std::string aside = configReadPath_ + ".bad";
-    std::error_code ec;
-    std::filesystem::rename(configReadPath_, aside, ec);
-    keepDamagedConfig_ = static_cast<bool>(ec);
+    std::string aside, why;
+    const bool moved = MoveDamagedAside(configReadPath_, aside, why);
+    keepDamagedConfig_ = !moved;
     std::fprintf(stderr, "zarvex: %s%s: %s; %s, starting with the default settings\n",
                  configReadPath_.c_str(), cr.line > 0 ? (":" + std::to_string(cr.line)).c_str() : "",
                  cr.message.c_str(),
-                 ec ? "it could not be moved aside and is not saved over in this run"
-                    : ("it was moved to " + aside).c_str());
+                 moved ? ("it was moved to " + aside).c_str()
+                       : ("it could not be moved aside (" + why + ") and is not saved over in this run").c_str());
+    // A desktop player never sees stderr.
+    device_->ShowError("Zarvex", DamagedConfigMessage(configReadPath_, cr, moved, aside));
   }
   session_.RemoveControlKeysFromAllowed();
   // A mode asked for on the command line lasts this run; saves keep the loaded one.
@@ -234,6 +240,7 @@ bool Game::FormCreate(int& exitCode) {
       return false;
     }
   }
+  if (opt_.checkFlow) flowCheck_ = std::make_unique<FlowChecker>(*this);
   created_ = true;
   exitCode = 0;
   return true;
@@ -611,6 +618,13 @@ void Game::WindowLeft() {
 
 bool Game::Step() {
   if (quit_) return false;
+  if (stopSignal_ && *stopSignal_) {
+    // A logout or a kill: keep what was changed since start-up and end now,
+    // without the close box's prompts (and without opening play.url).
+    SaveSettings();
+    quit_ = true;
+    return false;
+  }
   std::vector<WindowEvent> events;
   device_->PollEvents(input_, events);
   while (scriptAt_ < script_.size() && script_[scriptAt_].tick <= tick_) {
@@ -650,6 +664,15 @@ bool Game::Step() {
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   tickMsSum_ += ms;
   if (ms > tickMsMax_) tickMsMax_ = ms;
+  if (flowCheck_ && timerEnabled) {
+    flowViolation_ = flowCheck_->AfterTick(tick_);
+    if (!flowViolation_.empty()) {
+      std::fprintf(stderr, "zarvex: %s\n", flowViolation_.c_str());
+      exitCode_ = kFlowCheckExit;
+      quit_ = true;
+      return false;
+    }
+  }
 
   input_.ClearEdges();
   clock_->Advance();

@@ -3,6 +3,7 @@
 // instance exists while the program runs; G() reaches it.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,6 +35,7 @@ namespace zx {
 
 struct ConfigLimits;
 class PlayModule;
+class FlowChecker;
 class TCursor;
 class TShareScreen;
 class TMenuSprite;
@@ -65,6 +67,9 @@ struct GameConfig {
   std::string dataDir, userDir;
   std::string configReadPath;      // settings to load when not the user folder's (a failed migration)
   std::optional<bool> fullscreen;  // the display mode for this run only; the saved one is kept
+  // Set by SIGTERM, SIGINT or SIGHUP (null: none are watched): the loop then
+  // saves the settings and ends with status 0, whatever the state.
+  const volatile std::sig_atomic_t* stopSignal = nullptr;
 };
 
 class Game {
@@ -140,6 +145,9 @@ class Game {
   SoundRecovery* SoundBack() const { return soundRecovery_.get(); }
   // The score send's worker; quitting waits for it at most the send's time-out.
   ScoreSendAsync& ScoreSend() { return scoreSend_; }
+  // The line --check-flow stopped the run with; empty while none.
+  const std::string& FlowViolation() const { return flowViolation_; }
+  const FlowChecker* FlowCheck() const { return flowCheck_.get(); }
 
   void PlaySound(const std::string& name) { sound_.PlaySound(name, session_.EffectsVolume); }
   // Reseeds the game's generator from the clock (or the fixed seed).
@@ -177,6 +185,7 @@ class Game {
   std::unique_ptr<ISoundSystem> soundSys_;
   std::unique_ptr<IOpener> opener_;
   std::unique_ptr<IClock> clock_;
+  const volatile std::sig_atomic_t* stopSignal_ = nullptr;
   ImageList images_;
   FontList fonts_;
   Archive archive_, archive2_, archive3_;
@@ -200,6 +209,8 @@ class Game {
   uint32_t timer1Last_ = 0;  // clock of the last firing, or of the enabling
   float frameStep_ = 0.001f;
 
+  std::unique_ptr<FlowChecker> flowCheck_;  // only with --check-flow
+  std::string flowViolation_;
   std::vector<ScriptEvent> script_;
   size_t scriptAt_ = 0;
   int64_t tick_ = 0;
@@ -221,6 +232,9 @@ class Game {
   // At quit a send still running is waited for at most one request's deadline.
   ScoreSendAsync scoreSend_{kScoreServerLimits.connect + kScoreServerLimits.reply};
 };
+
+// The exit status of a run stopped by --check-flow.
+constexpr int kFlowCheckExit = 3;
 
 // The running game. Valid between the Game's construction and destruction.
 Game& G();

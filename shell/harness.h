@@ -31,6 +31,7 @@ struct HarnessOptions {
   bool autoplay = false;
   int lives = 3;
   bool listImages = false;
+  bool checkFlow = false;  // stop at the first state that cannot be left
 };
 
 // Parses argv; on failure returns false with a message for the user.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/stop_signal.h"
 #include "shell/cli.h"
 #include "shell/game.h"
 #include "shell/paths.h"
@@ -95,6 +96,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zarvex: %s\n", note.c_str());
 
   SDL_SetMainReady();
+  // SDL would turn SIGTERM and SIGINT into a close request, which most
+  // screens refuse; the game handles them itself (saves and ends).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  const volatile std::sig_atomic_t* stop = zx::InstallStopSignals();
   if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     std::fprintf(stderr, "zarvex: %s\n", SDL_GetError());
     return 1;
@@ -107,6 +112,7 @@ int main(int argc, char** argv) {
     cfg.userDir = paths.userDir;
     cfg.configReadPath = readConfigFrom;
     cfg.fullscreen = player.fullscreen;
+    cfg.stopSignal = stop;
     zx::Game game(std::move(cfg));
     if (game.FormCreate(code)) code = game.Run();
   }

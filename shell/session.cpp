@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/input.h"
+
 namespace zx {
 
 const char kDefaultHighScoreName[] = "\xC2\xE0\xED\xFF";
@@ -83,7 +85,7 @@ void Session::RemoveControlKeysFromAllowed() {
     if (k >= 0 && k < 256 && special.test(static_cast<size_t>(k))) {
       AllowedSpecialKeys.reset(static_cast<size_t>(k));
     } else {
-      int c = std::toupper(k & 0xFF);
+      int c = CharOfKeyCode(k);
       if (chars.test(static_cast<size_t>(c))) AllowedKeys.reset(static_cast<size_t>(c));
     }
   }

@@ -1,11 +1,11 @@
+#include "persistence/config.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include "persistence/config.h"
 
 namespace zx {
 namespace {
@@ -96,7 +96,7 @@ TEST_F(ConfigFile, EmptyHighScoreNameComesBackAsTheDefault) {
 TEST_F(ConfigFile, FlagLinesAreTrueUnlessExactlyFalse) {
   ASSERT_TRUE(SaveConfig(path_, s_, false, true));
   auto lines = Lines();
-  lines[0] = "";                      // empty: true
+  lines[0] = "";                          // empty: true
   lines[1] = EncodeText("False") + "\r";  // not exactly "false": true
   WriteLines(lines);
   Session t;
@@ -132,6 +132,7 @@ TEST_F(ConfigFile, DamagedFilesNameTheLineAndChangeNothing) {
       {"player count above ten", 67, num("11")},
       {"player count negative", 67, num("-1")},
       {"current player outside 0..9", 68, num("10")},
+      {"current player beyond the one profile", 68, num("1")},
       {"key count above the room", 70, num("22")},
       {"key code not a number", 71, EncodeText("x%%%%") + "\r"},
       {"cut short before the keys", 70, "", true},
@@ -153,6 +154,37 @@ TEST_F(ConfigFile, DamagedFilesNameTheLineAndChangeNothing) {
     EXPECT_EQ(t.MusicVolume, 77) << c.what << ": a damaged file must not change the session";
     EXPECT_EQ(t.PlayerCount, 0) << c.what;
   }
+}
+
+TEST_F(ConfigFile, CurrentPlayerZeroWithoutProfilesIsAFirstRunNotDamage) {
+  s_.PlayerCount = 0;
+  s_.CurrentPlayer = 0;
+  ASSERT_TRUE(SaveConfig(path_, s_, false, true));
+  Session t;
+  t.SetDefaults();
+  EXPECT_EQ(LoadConfig(path_, t).status, ConfigLoadResult::kLoaded);
+}
+
+// Each damaged file is kept, newest as .bad, up to kDamagedCopies of them.
+TEST_F(ConfigFile, DamagedFilesAreKeptAsideNewestFirstAndOnlyAFew) {
+  for (int n = 1; n <= kDamagedCopies + 2; ++n) {
+    std::ofstream(path_, std::ios::binary) << "damaged " << n;
+    std::string aside, error;
+    ASSERT_TRUE(MoveDamagedAside(path_, aside, error)) << error;
+    EXPECT_EQ(aside, path_ + ".bad");
+    EXPECT_FALSE(fs::exists(path_));
+  }
+  auto read = [](const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  };
+  const int last = kDamagedCopies + 2;
+  for (int k = 0; k < kDamagedCopies; ++k)
+    EXPECT_EQ(read(DamagedCopyName(path_, k)), "damaged " + std::to_string(last - k)) << k;
+  EXPECT_EQ(DamagedCopyName(path_, 1), path_ + ".bad.1");
+  EXPECT_FALSE(fs::exists(DamagedCopyName(path_, kDamagedCopies))) << "no more than a few";
 }
 
 TEST_F(ConfigFile, DamagedLineNumberPointsAtTheBadLine) {

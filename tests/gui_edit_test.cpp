@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gui.h"
+#include "platform/input.h"
 #include "shell/session.h"
 
 namespace zx {
@@ -313,6 +314,49 @@ TEST_F(EditTest, KeyCaptureStoresTypedLettersInUpperCase) {
   EXPECT_EQ(box[0]->Text(), "");
   Type("\xE9");  // not assignable
   EXPECT_EQ(box[0]->Text(), "");
+}
+
+// A punctuation key is stored as its own key code: one that acts in play
+// and names no other key (typed "'" is not the Right arrow, 39).
+TEST_F(EditTest, KeyCaptureStoresPunctuationAsItsOwnKeyCode) {
+  const struct {
+    char ch;
+    int code;
+  } cases[] = {{'\'', 222}, {',', 188}, {'-', 189},  {'.', 190}, {'/', 191}, {';', 186},
+               {'=', 187},  {'[', 219}, {'\\', 220}, {']', 221}, {'`', 192}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(1, c.ch));
+    session.AllowedKeys = AssignableKeys();
+    session.AllowedSpecialKeys = AssignableSpecialKeys();
+    // A fresh panel of boxes for each key.
+    panel->SetVisible(false);
+    panel = gui.Add<TGuiForm>();
+    panel->SetBounds(0, 0, 800, 600);
+    std::vector<TGuiEdit*> box = AddKeyBoxes();
+    Click(110, 190);  // spec3 (Space) waits for a key
+    Type(std::string(1, c.ch));
+    EXPECT_EQ(box[2]->Text(), std::string(1, c.ch));
+    EXPECT_EQ(box[2]->KeyCell, c.code);
+    EXPECT_NE(VkToDik(box[2]->KeyCell), 0) << "the stored key can be held in play";
+    EXPECT_EQ(KeyName(c.code), std::string(1, c.ch));
+    EXPECT_FALSE(session.AllowedKeys.test(static_cast<unsigned char>(c.ch))) << "taken";
+    EXPECT_FALSE(session.AllowedSpecialKeys.test(kRight)) << "Right is still box 1's";
+    // Given back by a click on the box, taken again when it is left.
+    Click(110, 190);
+    EXPECT_TRUE(session.AllowedKeys.test(static_cast<unsigned char>(c.ch)));
+  }
+  // The codes stored before still name their characters, and a loaded
+  // key of either kind is kept out of the free keys.
+  EXPECT_EQ(KeyName(44), ",");
+  EXPECT_EQ(KeyName(59), ";");
+  for (int stored : {44, 188}) {
+    Session loaded;
+    loaded.SetDefaults();
+    loaded.ControlKeys[2] = stored;
+    loaded.RemoveControlKeysFromAllowed();
+    EXPECT_FALSE(loaded.AllowedKeys.test(',')) << stored;
+    EXPECT_TRUE(loaded.AllowedSpecialKeys.test(32)) << stored;
+  }
 }
 
 TEST_F(EditTest, AbandonedCaptureRestoresTheOldKey) {

@@ -6,11 +6,15 @@
 
 namespace zxtest {
 
-InProcessGame::InProcessGame(const GameDir& dir) : back_(std::filesystem::current_path()) {
+InProcessGame::InProcessGame(const GameDir& dir) : InProcessGame(dir, zx::HarnessOptions{}) {}
+
+InProcessGame::InProcessGame(const GameDir& dir, zx::HarnessOptions options)
+    : back_(std::filesystem::current_path()) {
   std::filesystem::current_path(dir.Path());
   zx::GameConfig cfg;
+  cfg.options = std::move(options);
   cfg.options.headless = true;
-  cfg.options.seed = 1;
+  if (!cfg.options.seed) cfg.options.seed = 1;
   cfg.options.uncapped = true;
   auto device = std::make_unique<zx::NullDevice>();
   device_ = device.get();

@@ -21,6 +21,9 @@ namespace zxtest {
 class InProcessGame {
  public:
   explicit InProcessGame(const GameDir& dir);
+  // With harness options of its own (headless, uncapped and a seed of 1
+  // unless it has one are set all the same).
+  InProcessGame(const GameDir& dir, zx::HarnessOptions options);
   ~InProcessGame();
   InProcessGame(const InProcessGame&) = delete;
   InProcessGame& operator=(const InProcessGame&) = delete;

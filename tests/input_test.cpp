@@ -13,9 +13,9 @@ TEST(VkToDik, TranslatesTheGameKeys) {
                       {37, 203},  {38, 200},  {39, 205},  {40, 208}, {48, 11},   {49, 2},   {57, 10},
                       {65, 30},   {70, 33},   {80, 25},   {90, 44},  {91, 219},  {96, 82},  {105, 73},
                       {109, 74},  {112, 59},  {121, 68},  {122, 87}, {123, 88},  {186, 39}, {188, 51},
-                      {222, 40}};
+                      {222, 40},  {192, 41}};
   for (const Row& r : rows) EXPECT_EQ(VkToDik(r.vk), r.dik) << r.vk;
-  for (int vk : {0, 1, 44, 47, 58, 64, 108, 111, 124, 192, 255, -1, 256}) EXPECT_EQ(VkToDik(vk), 0) << vk;
+  for (int vk : {0, 1, 44, 47, 58, 64, 108, 111, 124, 255, -1, 256}) EXPECT_EQ(VkToDik(vk), 0) << vk;
 }
 
 TEST(Keyboard, HeldKeysAreSeenByTheirDirectInputCode) {

@@ -296,6 +296,30 @@ TEST_F(Screens, EscDuringTheSlideOutRestartsItFromTheCurrentPlace) {
   EXPECT_EQ(states_.Current(), gsMainMenu);
 }
 
+// The same key pressed again and again, however often, still lets the screen
+// go: a restart that would not move the panel leaves the running slide be.
+TEST_F(Screens, RepeatingTheLeavingKeyAtAnyPaceStillLeaves) {
+  InstallPanelScreen(states_, {.state = gsChooseDifficulty,
+                               .panel = "scr_choosedif",
+                               .onEsc = [] { ChooseAndSlideOut(1, "scr_choosedif"); },
+                               .routes = {{1, gsMainMenu}}});
+  // 100 is the pace that held the country screen: the slide-out stops 20
+  // pixels short after its 100 moves, and the next press came just before
+  // the 101st call that would have ended it.
+  for (int period : {100, 99, 101, 50, 33, 7, 2, 1}) {
+    SCOPED_TRACE("Esc every " + std::to_string(period) + " ticks");
+    states_.EnterState(gsChooseDifficulty);
+    for (int i = 0; i < 101; ++i) Tick();
+    int n = 0;
+    for (; n < 1000 && states_.Current() == gsChooseDifficulty; ++n) {
+      if (n % period == 0) session_.KeyReleased[27] = true;
+      Tick();
+    }
+    EXPECT_EQ(states_.Current(), gsMainMenu);
+    EXPECT_LE(n, 400);
+  }
+}
+
 TEST_F(Screens, AVerticalDropStopsShortWhileShownAndIsPutBackOnLeaving) {
   InstallPanelScreen(states_, {.state = gsChooseDifficulty,
                                .panel = "scr_choosedif",

@@ -15,6 +15,10 @@
 // budget is a fault too, so the whole campaign is known to have been played.
 // Any fault makes the exit status 1.
 //
+// With --monkey 1 seeded random input drives the game instead, from stage 1
+// of the difficulty on through the menus, with the state checker on; the
+// first state that cannot be left is the fault.
+//
 // Memory is printed after the first stage is won and at the end, so a run
 // that keeps growing shows in the log: the peak (VmHWM and getrusage's
 // maxrss) and the resident size at that moment.
@@ -32,6 +36,7 @@
 #include <string>
 
 #include "gameplay/battlefield.h"
+#include "monkey_soak.h"
 #include "platform/clock.h"
 #include "platform/device.h"
 #include "platform/opener.h"
@@ -47,6 +52,7 @@ struct SoakOptions {
   long ticks = 200000;
   uint32_t seed = 1;
   int minVictories = 0;
+  bool monkey = false;  // random input with the state checker instead of the built-in player
   std::string gameDir = ZARVEX_GAME_DIR;
 };
 
@@ -71,6 +77,8 @@ bool ParseArgs(int argc, char** argv, SoakOptions& o) {
       o.seed = static_cast<uint32_t>(n);
     } else if (a == "--min-victories" && isNumber && n >= 0 && n <= 1000) {
       o.minVictories = static_cast<int>(n);
+    } else if (a == "--monkey" && isNumber && (n == 0 || n == 1)) {
+      o.monkey = n == 1;
     } else if (a == "--game-dir") {
       o.gameDir = v;
     } else {
@@ -351,7 +359,7 @@ int main(int argc, char** argv) {
   if (!ParseArgs(argc, argv, opt)) {
     std::fprintf(stderr,
                  "usage: zarvex_soak [--difficulty 0-2] [--ticks N] [--seed S] [--min-victories N]"
-                 " [--game-dir DIR]\n");
+                 " [--monkey 0|1] [--game-dir DIR]\n");
     return 2;
   }
   ScratchGameDir dir;
@@ -360,6 +368,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zarvex_soak: %s\n",
                  error.empty() ? "cannot enter the scratch folder" : error.c_str());
     return 2;
+  }
+  if (opt.monkey) {
+    zxsoak::MonkeyTotals mt;
+    std::string fault;
+    const bool ok = zxsoak::MonkeySoak(opt.difficulty, opt.seed, opt.ticks, mt, fault);
+    std::printf("zarvex_soak: monkey, difficulty %d: %ld ticks, %d games, %d states seen\n", opt.difficulty,
+                mt.ticks, mt.games, mt.statesSeen);
+    PrintMemory("at the end", mt.ticks);
+    if (!ok) std::fprintf(stderr, "zarvex_soak: FAULT: %s\n", fault.c_str());
+    return ok ? 0 : 1;
   }
   Faults faults;
   Totals totals;
