@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <sstream>
 
 #include "platform/file_io.h"
@@ -220,13 +221,21 @@ std::string DamagedCopyName(const std::string& path, int n) {
 bool MoveDamagedAside(const std::string& path, std::string& aside, std::string& error) {
   namespace fs = std::filesystem;
   std::error_code ec;
+  // Only copies this code made (regular files) are rotated: anything else in
+  // one of their places stays, and the rotation stops short of it.
+  auto isCopy = [&ec](const std::string& p) { return fs::is_regular_file(fs::symlink_status(p, ec)); };
   // The oldest copy goes; the others move one place down; the newest is .bad.
-  fs::remove(DamagedCopyName(path, kDamagedCopies - 1), ec);
+  if (const std::string oldest = DamagedCopyName(path, kDamagedCopies - 1); isCopy(oldest)) fs::remove(oldest, ec);
   for (int n = kDamagedCopies - 2; n >= 0; --n) {
-    const std::string from = DamagedCopyName(path, n);
-    if (fs::exists(from, ec)) fs::rename(from, DamagedCopyName(path, n + 1), ec);
+    const std::string from = DamagedCopyName(path, n), to = DamagedCopyName(path, n + 1);
+    if (isCopy(from) && !fs::exists(fs::symlink_status(to, ec))) fs::rename(from, to, ec);
   }
   aside = DamagedCopyName(path, 0);
+  // Whatever still holds .bad is kept: the damaged file then stays where it is.
+  if (fs::exists(fs::symlink_status(aside, ec))) {
+    error = aside + " is in the way";
+    return false;
+  }
   fs::rename(path, aside, ec);
   if (ec) error = ec.message();
   return !ec;
