@@ -29,6 +29,38 @@ SDL_BlendMode BlendFor(int fx) {
   }
 }
 
+// Whether every pixel of the decoded picture is fully opaque.
+bool SurfaceOpaque(SDL_Surface* s) {
+  if (SDL_HasColorKey(s)) return false;
+  if (s->format->Amask == 0) return s->format->palette == nullptr;
+  if (s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return false;
+  bool opaque = true;
+  const Uint32 a = s->format->Amask;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & a) != a) {
+        opaque = false;
+        break;
+      }
+  }
+  SDL_UnlockSurface(s);
+  return opaque;
+}
+
+// Whether the corners of a command lie wholly outside the window; a pixel
+// of margin keeps rounding at the edges on the drawing side.
+bool OffWindow(const DrawCmd& c) {
+  float x0 = c.pts[0].x, x1 = x0, y0 = c.pts[0].y, y1 = y0;
+  for (const PointF& p : c.pts) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  return x1 < -1 || y1 < -1 || x0 > kScreenWidth + 1 || y0 > kScreenHeight + 1;
+}
+
 SDL_Color ToSdl(Argb c) {
   return SDL_Color{static_cast<Uint8>(ArgbR(c)), static_cast<Uint8>(ArgbG(c)), static_cast<Uint8>(ArgbB(c)),
                    static_cast<Uint8>(ArgbA(c))};
@@ -208,14 +240,22 @@ void SdlDevice::DrawCommand(const DrawCmd& c) {
     return;
   }
   if (!c.image || !c.image->texture) return;
+  // An opaque copy ignores the vertex alpha, as blending is off for it.
+  const bool copy = c.fx == kFxCopy;
+  const int alphas[4] = {ArgbA(c.colors[0]), ArgbA(c.colors[1]), ArgbA(c.colors[2]), ArgbA(c.colors[3])};
+  // Blended or added at alpha 0, or wholly outside the window: no pixel would change.
+  if (!copy && alphas[0] == 0 && alphas[1] == 0 && alphas[2] == 0 && alphas[3] == 0) return;
+  if (OffWindow(c)) return;
   auto* tex = static_cast<SDL_Texture*>(c.image->texture);
   int sx = 0, sy = 0;
   c.image->PatternOrigin(c.pattern, sx, sy);
   const int pw = c.image->patternWidth, ph = c.image->patternHeight;
-  SDL_SetTextureBlendMode(tex, BlendFor(c.fx));
+  // An opaque picture blended at full alpha gives its own pixels: the plain
+  // copy gives the same ones for a fraction of the work.
+  const bool solid = c.image->opaque && alphas[0] == 255 && alphas[1] == 255 && alphas[2] == 255 &&
+                     alphas[3] == 255 && BlendFor(c.fx) == SDL_BLENDMODE_BLEND;
+  SDL_SetTextureBlendMode(tex, solid ? SDL_BLENDMODE_NONE : BlendFor(c.fx));
   bool uniform = c.colors[0] == c.colors[1] && c.colors[0] == c.colors[2] && c.colors[0] == c.colors[3];
-  // An opaque copy ignores the vertex alpha, as blending is off for it.
-  const bool copy = c.fx == kFxCopy;
   if (uniform && c.op != DrawCmd::kQuad) {
     // Axis-aligned (or rotated about the centre) with one colour: the fast path.
     SDL_Color col = ToSdl(c.colors[0]);
@@ -245,7 +285,8 @@ void SdlDevice::DrawCommand(const DrawCmd& c) {
   }
   SDL_SetTextureColorMod(tex, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex, 255);
-  float u0 = static_cast<float>(sx) / c.image->textureWidth, v0 = static_cast<float>(sy) / c.image->textureHeight;
+  float u0 = static_cast<float>(sx) / c.image->textureWidth,
+        v0 = static_cast<float>(sy) / c.image->textureHeight;
   float u1 = static_cast<float>(sx + pw) / c.image->textureWidth,
         v1 = static_cast<float>(sy + ph) / c.image->textureHeight;
   if (c.mirrorX) std::swap(u0, u1);
@@ -284,8 +325,8 @@ SDL_Texture* SdlDevice::TextTexture(const TFont* font, const std::string& text, 
     }
   }
   std::string utf8 = Cp1251ToUtf8(text);
-  SDL_Surface* s =
-      TTF_RenderUTF8_Blended(static_cast<TTF_Font*>(font->handle), utf8.c_str(), SDL_Color{255, 255, 255, 255});
+  SDL_Surface* s = TTF_RenderUTF8_Blended(static_cast<TTF_Font*>(font->handle), utf8.c_str(),
+                                          SDL_Color{255, 255, 255, 255});
   if (!s) return nullptr;
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
   w = s->w;
@@ -316,7 +357,8 @@ void SdlDevice::Present() {
         for (int x = 0; x < shot->w; ++x) row[x] |= 0xFF000000u;
       }
       if (IMG_SavePNG(shot, pendingShot_.c_str()) != 0)
-        std::fprintf(stderr, "zarvex: cannot write screenshot %s: %s\n", pendingShot_.c_str(), IMG_GetError());
+        std::fprintf(stderr, "zarvex: cannot write screenshot %s: %s\n", pendingShot_.c_str(),
+                     IMG_GetError());
       SDL_FreeSurface(shot);
     }
     pendingShot_.clear();
@@ -340,7 +382,8 @@ bool SdlDevice::SetFullscreen(bool on) {
 
 void SdlDevice::SetAntialias(bool on) {
   if (canvas_) canvas_->SetAntialiasFlag(on);
-  for (SDL_Texture* t : textures_) SDL_SetTextureScaleMode(t, on ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  for (SDL_Texture* t : textures_)
+    SDL_SetTextureScaleMode(t, on ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 }
 
 bool SdlDevice::CreateImage(TImage& image, const std::vector<uint8_t>& png) {
@@ -351,6 +394,7 @@ bool SdlDevice::CreateImage(TImage& image, const std::vector<uint8_t>& png) {
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
   image.textureWidth = s->w;
   image.textureHeight = s->h;
+  image.opaque = SurfaceOpaque(s);
   SDL_FreeSurface(s);
   if (!t) return false;
   SDL_SetTextureScaleMode(t, canvas_->Antialias() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
