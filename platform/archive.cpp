@@ -176,7 +176,7 @@ bool Archive::LoadImages(IDevice& device, ImageList& images) {
     img->patternWidth = m.patternWidth;
     img->patternHeight = m.patternHeight;
     img->patternCount = m.patternCount;
-    if (!ReadEntry(m.entry, png) || !device.CreateImage(*img, png)) {
+    if (!ReadEntry(m.entry, png) || !device.CreateImageLater(*img, std::move(png))) {
       error_ = path_ + ": cannot load image " + m.name;
       return false;
     }

@@ -7,7 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -80,6 +84,8 @@ class SdlDevice final : public IDevice {
   bool SetFullscreen(bool on) override;
   void SetAntialias(bool on) override;
   bool CreateImage(TImage& image, const std::vector<uint8_t>& png) override;
+  bool CreateImageLater(TImage& image, std::vector<uint8_t> png) override;
+  void AwaitImage(TImage& image) override;
   void ReleaseImage(TImage& image) override;
   bool CreateFont(TFont& font) override;
   void ReleaseFont(TFont& font) override;
@@ -99,6 +105,25 @@ class SdlDevice final : public IDevice {
   SDL_Texture* TextTexture(const TFont* font, const std::string& text, int& w, int& h);
   void DrawCommand(const DrawCmd& c);
 
+  // A picture waiting for its decode. The main thread alone adds and
+  // removes jobs; `state` and `surface` change under decodeMu_.
+  struct DecodeJob {
+    TImage* image;
+    std::vector<uint8_t> png;
+    enum State { kQueued, kRunning, kDone } state = kQueued;
+    SDL_Surface* surface = nullptr;
+    bool opaque = false;
+  };
+  static void Decode(DecodeJob& job);
+  void DecodeWorker();
+  // Waits for the job (decoding it here if no worker has taken it) and
+  // makes its texture.
+  void FinishJob(const TImage* image);
+  // Textures for every picture decoded so far.
+  void AdoptDecoded();
+  void Adopt(DecodeJob& job);
+  void StopDecoding();
+
   bool headless_ = false, fullscreen_ = false, relative_ = false, ttfOpen_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Surface* target_ = nullptr;  // headless render target
@@ -115,6 +140,13 @@ class SdlDevice final : public IDevice {
   std::unordered_map<std::string, TextEntry> textCache_;
   std::vector<DrawCmd> flushing_;  // the frame being drawn; its storage is reused
   uint64_t frame_ = 0;
+
+  std::unordered_map<const TImage*, std::unique_ptr<DecodeJob>> jobs_;
+  std::deque<DecodeJob*> queue_;  // not yet taken, in load order
+  std::mutex decodeMu_;
+  std::condition_variable decodeWork_, decodeDone_;
+  std::vector<std::thread> decoders_;
+  bool stopDecoding_ = false;
 };
 
 class SdlCanvas final : public TCanvas {
@@ -180,6 +212,7 @@ bool SdlDevice::Initialize(const DeviceOptions& opt) {
 }
 
 void SdlDevice::Finalize() {
+  StopDecoding();
   for (auto& [k, e] : textCache_) SDL_DestroyTexture(e.tex);
   textCache_.clear();
   for (SDL_Texture* t : textures_) SDL_DestroyTexture(t);
@@ -200,6 +233,7 @@ TCanvas& SdlDevice::Canvas() { return *canvas_; }
 bool SdlDevice::RenderFrame(uint32_t clearColor, bool clear, const std::function<void()>& render) {
   if (!renderer_) return false;
   ++frame_;
+  if (!jobs_.empty()) AdoptDecoded();
   if (clear) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(ArgbR(clearColor)),
@@ -239,13 +273,16 @@ void SdlDevice::DrawCommand(const DrawCmd& c) {
     SDL_RenderCopyF(renderer_, t, nullptr, &dst);
     return;
   }
-  if (!c.image || !c.image->texture) return;
+  if (!c.image) return;
   // An opaque copy ignores the vertex alpha, as blending is off for it.
   const bool copy = c.fx == kFxCopy;
   const int alphas[4] = {ArgbA(c.colors[0]), ArgbA(c.colors[1]), ArgbA(c.colors[2]), ArgbA(c.colors[3])};
   // Blended or added at alpha 0, or wholly outside the window: no pixel would change.
   if (!copy && alphas[0] == 0 && alphas[1] == 0 && alphas[2] == 0 && alphas[3] == 0) return;
   if (OffWindow(c)) return;
+  // Needed before its decode finished: wait for it rather than draw nothing.
+  if (!c.image->texture && !jobs_.empty()) FinishJob(c.image);
+  if (!c.image->texture) return;
   auto* tex = static_cast<SDL_Texture*>(c.image->texture);
   int sx = 0, sy = 0;
   c.image->PatternOrigin(c.pattern, sx, sy);
@@ -403,7 +440,135 @@ bool SdlDevice::CreateImage(TImage& image, const std::vector<uint8_t>& png) {
   return true;
 }
 
+bool SdlDevice::CreateImageLater(TImage& image, std::vector<uint8_t> png) {
+  int w = 0, h = 0;
+  if (!renderer_ || !PngSize(png, w, h)) return false;
+  image.textureWidth = w;
+  image.textureHeight = h;
+  auto job = std::make_unique<DecodeJob>();
+  job->image = &image;
+  job->png = std::move(png);
+  {
+    std::lock_guard<std::mutex> lock(decodeMu_);
+    queue_.push_back(job.get());
+  }
+  jobs_[&image] = std::move(job);
+  decodeWork_.notify_one();
+  if (decoders_.empty()) {
+    // A few workers; the main thread keeps drawing the logo meanwhile.
+    const unsigned n = std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1;
+    for (unsigned i = 0; i < n; ++i) decoders_.emplace_back([this] { DecodeWorker(); });
+  }
+  return true;
+}
+
+void SdlDevice::Decode(DecodeJob& job) {
+  SDL_RWops* rw = SDL_RWFromConstMem(job.png.data(), static_cast<int>(job.png.size()));
+  SDL_Surface* s = rw ? IMG_LoadPNG_RW(rw) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  job.opaque = s != nullptr && SurfaceOpaque(s);
+  job.surface = s;
+  job.png = std::vector<uint8_t>();
+}
+
+void SdlDevice::DecodeWorker() {
+  std::unique_lock<std::mutex> lock(decodeMu_);
+  while (true) {
+    decodeWork_.wait(lock, [this] { return stopDecoding_ || !queue_.empty(); });
+    if (stopDecoding_) return;
+    DecodeJob* job = queue_.front();
+    queue_.pop_front();
+    job->state = DecodeJob::kRunning;
+    lock.unlock();
+    Decode(*job);
+    lock.lock();
+    job->state = DecodeJob::kDone;
+    decodeDone_.notify_all();
+  }
+}
+
+void SdlDevice::FinishJob(const TImage* image) {
+  auto it = jobs_.find(image);
+  if (it == jobs_.end()) return;
+  DecodeJob& job = *it->second;
+  std::unique_lock<std::mutex> lock(decodeMu_);
+  if (job.state == DecodeJob::kQueued) {
+    queue_.erase(std::find(queue_.begin(), queue_.end(), &job));
+    job.state = DecodeJob::kRunning;
+    lock.unlock();
+    Decode(job);
+    lock.lock();
+    job.state = DecodeJob::kDone;
+  }
+  decodeDone_.wait(lock, [&job] { return job.state == DecodeJob::kDone; });
+  lock.unlock();
+  Adopt(job);
+  jobs_.erase(it);
+}
+
+void SdlDevice::AdoptDecoded() {
+  std::vector<DecodeJob*> done;
+  {
+    std::lock_guard<std::mutex> lock(decodeMu_);
+    for (auto& [image, job] : jobs_)
+      if (job->state == DecodeJob::kDone) done.push_back(job.get());
+  }
+  for (DecodeJob* job : done) {
+    Adopt(*job);
+    jobs_.erase(job->image);
+  }
+}
+
+void SdlDevice::Adopt(DecodeJob& job) {
+  TImage& image = *job.image;
+  SDL_Surface* s = job.surface;
+  job.surface = nullptr;
+  if (s == nullptr) {
+    // Its header was read at start-up; the rest of it is damaged.
+    std::fprintf(stderr, "zarvex: cannot decode image %s\n", image.name.c_str());
+    return;
+  }
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_FreeSurface(s);
+  if (t == nullptr) return;
+  SDL_SetTextureScaleMode(t, canvas_->Antialias() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  textures_.insert(t);
+  image.texture = t;
+  image.opaque = job.opaque;
+}
+
+void SdlDevice::AwaitImage(TImage& image) { FinishJob(&image); }
+
+void SdlDevice::StopDecoding() {
+  {
+    std::lock_guard<std::mutex> lock(decodeMu_);
+    stopDecoding_ = true;
+    queue_.clear();
+  }
+  decodeWork_.notify_all();
+  for (std::thread& t : decoders_) t.join();
+  decoders_.clear();
+  for (auto& [image, job] : jobs_)
+    if (job->surface) SDL_FreeSurface(job->surface);
+  jobs_.clear();
+  stopDecoding_ = false;
+}
+
 void SdlDevice::ReleaseImage(TImage& image) {
+  auto it = jobs_.find(&image);
+  if (it != jobs_.end()) {
+    // Never drawn: dropped before its decode, or after it if a worker has it.
+    DecodeJob& job = *it->second;
+    std::unique_lock<std::mutex> lock(decodeMu_);
+    if (job.state == DecodeJob::kQueued) {
+      queue_.erase(std::find(queue_.begin(), queue_.end(), &job));
+    } else {
+      decodeDone_.wait(lock, [&job] { return job.state == DecodeJob::kDone; });
+    }
+    lock.unlock();
+    if (job.surface) SDL_FreeSurface(job.surface);
+    jobs_.erase(it);
+  }
   auto* t = static_cast<SDL_Texture*>(image.texture);
   if (t && textures_.erase(t)) SDL_DestroyTexture(t);
   image.texture = nullptr;

@@ -11,8 +11,8 @@
 #include "gameplay/play_module.h"
 #include "persistence/config.h"
 #include "persistence/share_screen.h"
-#include "screens/screens.h"
 #include "platform/gui_loader.h"
+#include "screens/screens.h"
 #include "shell/menu_sprites.h"
 
 namespace zx {
@@ -45,8 +45,11 @@ Game::Game(GameConfig cfg)
   g_game = this;
   if (!device_) device_ = CreateSdlDevice();
   if (!soundSys_) soundSys_ = opt_.headless ? std::unique_ptr<ISoundSystem>(new NullSound) : CreateSdlSound();
-  if (!opener_) opener_ = opt_.headless ? std::unique_ptr<IOpener>(new RecordingOpener) : std::unique_ptr<IOpener>(new XdgOpener);
-  if (!clock_) clock_ = opt_.seed ? std::unique_ptr<IClock>(new SteppedClock) : std::unique_ptr<IClock>(new SystemClock);
+  if (!opener_)
+    opener_ = opt_.headless ? std::unique_ptr<IOpener>(new RecordingOpener)
+                            : std::unique_ptr<IOpener>(new XdgOpener);
+  if (!clock_)
+    clock_ = opt_.seed ? std::unique_ptr<IClock>(new SteppedClock) : std::unique_ptr<IClock>(new SystemClock);
   sound_.Attach(soundSys_.get());
 }
 
@@ -65,8 +68,10 @@ bool Game::DeviceInitialize(std::string& error) {
   };
   // Images and fonts of the first archive, then of the second, then the
   // fonts of the third: the particle image is picked by its position.
-  const Step steps[] = {{&archive_, "Data/data.fgg", true},   {&archive_, "Data/data.fgg", false},
-                        {&archive2_, "Data/gdata.fgg", true}, {&archive2_, "Data/gdata.fgg", false},
+  const Step steps[] = {{&archive_, "Data/data.fgg", true},
+                        {&archive_, "Data/data.fgg", false},
+                        {&archive2_, "Data/gdata.fgg", true},
+                        {&archive2_, "Data/gdata.fgg", false},
                         {&archive3_, "Data/data1.fgg", false}};
   bool ok = true;
   for (const Step& s : steps) {
@@ -75,12 +80,15 @@ bool Game::DeviceInitialize(std::string& error) {
       ok = false;
       continue;
     }
-    bool loaded = s.images ? s.archive->LoadImages(*device_, images_) : s.archive->LoadFonts(*device_, fonts_);
+    bool loaded =
+        s.images ? s.archive->LoadImages(*device_, images_) : s.archive->LoadFonts(*device_, fonts_);
     if (!loaded) {
       error = s.archive->Error();
       ok = false;
     }
   }
+  // The other pictures are decoded while the logo shows.
+  if (TImage* logo = ok ? images_.FindImage("logo") : nullptr) device_->AwaitImage(*logo);
   timerEnabled = ok;
   return ok;
 }
@@ -107,7 +115,8 @@ void Game::ShowPanel(const std::string& name, bool visible) {
 bool Game::LoadLevelSettings() {
   LevelTableError err;
   if (!LoadLevelSettingsFile(kLevelSettingsFile, session_.BaseLevelSettings, err)) {
-    std::string where = std::string(kLevelSettingsFile) + (err.line > 0 ? ":" + std::to_string(err.line) : "");
+    std::string where =
+        std::string(kLevelSettingsFile) + (err.line > 0 ? ":" + std::to_string(err.line) : "");
     std::fprintf(stderr, "zarvex: %s: %s\n", where.c_str(), err.message.c_str());
     return false;
   }
@@ -199,8 +208,9 @@ bool Game::FormCreate(int& exitCode) {
 
 void Game::Randomize() {
   // With a fixed seed the clock is stepped too, so this stays reproducible.
-  uint32_t base = opt_.seed ? *opt_.seed : static_cast<uint32_t>(
-      std::chrono::steady_clock::now().time_since_epoch().count());
+  uint32_t base = opt_.seed
+                      ? *opt_.seed
+                      : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   rng_.Seed(base ^ (clock_->Millis() * 2654435761u));
 }
 
@@ -461,7 +471,8 @@ bool Game::FormCloseQuery() {
 
 bool Game::SaveSettings() {
   std::string err;
-  if (SaveConfig(kConfigFile, session_, !device_->Windowed(), device_->Canvas().Antialias(), &err)) return true;
+  if (SaveConfig(kConfigFile, session_, !device_->Windowed(), device_->Canvas().Antialias(), &err))
+    return true;
   // A folder that cannot be written stays so: say it once, not at every save.
   if (!saveFailureReported_)
     std::fprintf(stderr, "zarvex: the settings could not be saved: %s (later failures are not reported)\n",
@@ -575,7 +586,8 @@ int Game::Run() {
     slot += std::chrono::milliseconds(10);
     auto now = clock::now();
     if (slot > now) {
-      SleepMillis(static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(slot - now).count()));
+      SleepMillis(
+          static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(slot - now).count()));
     } else {
       slot = now;
     }

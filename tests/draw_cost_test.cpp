@@ -143,6 +143,39 @@ TEST_F(HeadlessDraw, AnOpaquePictureBlendedGivesExactlyTheBlendedPixels) {
   EXPECT_EQ(under, 0xFF3060A0u) << "nothing drawn around it";
 }
 
+TEST_F(HeadlessDraw, APictureDecodedLaterIsReadyWhenFirstDrawnAndCanBeDroppedUndecoded) {
+  const TImage* now = Picture(true, 180);
+  std::vector<TImage*> later;
+  for (int i = 0; i < 5; ++i) {
+    images_.emplace_back();
+    TImage& im = images_.back();
+    im.name = "later";
+    im.patternWidth = 40;
+    im.patternHeight = 30;
+    ASSERT_TRUE(device_->CreateImageLater(im, RampPng(true, 180)));
+    EXPECT_EQ(im.textureWidth, 40) << "the size is known before the decode";
+    EXPECT_EQ(im.textureHeight, 30);
+    later.push_back(&im);
+  }
+  images_.emplace_back();
+  EXPECT_FALSE(device_->CreateImageLater(images_.back(), std::vector<uint8_t>{1, 2, 3})) << "not a PNG";
+  images_.pop_back();
+  device_->ReleaseImage(*later[4]);  // dropped before it was ever drawn
+  auto draw = [&](const TImage* pic) {
+    return Frame([&](TCanvas& c) {
+      c.DrawImage(pic, 0, 50, 60, kFxBlend);
+      c.DrawImageScaledAlpha(pic, 0, 300, 200, 2.5f, 128, kFxBlend);
+    });
+  };
+  const std::vector<uint32_t> expected = draw(now);
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(draw(later[0]), expected) << "drawn at once: waited for, never missing";
+  device_->AwaitImage(*later[1]);
+  EXPECT_NE(later[1]->texture, nullptr);
+  EXPECT_EQ(draw(later[2]), expected);
+  // later[3] may still be on a worker when the device closes.
+}
+
 TEST(StartStage, TheLogoSpriteGoesAsTheLogoScreenEnds) {
   zxtest::GameDir dir("start_stage_logo");
   const auto home = std::filesystem::current_path();
