@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Whole-process figures, each beside its baseline measured in the same run:
-#   start-up   the game to its first presented frame and out (--ticks 1),
-#              headless, against a bare SDL program that opens the same kind
-#              of target, presents one black frame and exits; with --window
-#              also both under Xvfb with a real window;
+#   start-up   process start to the first presented frame, headless, against
+#              a bare SDL program that opens the same kind of target and
+#              presents one black frame (and both whole processes to exit);
+#              with --window also both with a real window under Xvfb;
 #   idle menu  CPU time of the capped main menu over 10 seconds, headless,
 #              against a bare loop drawing the same picture with the same sleep;
 #   logic      BM_PlayLogic at 500 and 2000 sprites and the growth ratio.
@@ -44,21 +44,27 @@ game_home() {
   env HOME="$dir" XDG_CONFIG_HOME="$dir/c" XDG_DATA_HOME="$dir/d" "$bin" --workdir "$dir/game" "$@"
 }
 
-startup() {  # $1: video driver
-  local game=() bare=()
+# Milliseconds from the process's start to its first presented frame, as it reports them.
+first_frame() { "$@" 2>&1 | sed -n 's/.*first frame presented \([0-9.]*\) ms.*/\1/p; s/^\([0-9.]*\)$/\1/p' | head -1; }
+
+startup() {  # $1: dummy (headless) or x11 (a real window)
+  local game=() bare=() gwall=() bwall=()
+  local headless=(--headless) win=()
+  [ "$1" = dummy ] && export SDL_VIDEODRIVER=dummy || { headless=(); win=(--window); }
   for _ in $(seq "$RUNS"); do
-    if [ "$1" = dummy ]; then
-      game+=("$(SDL_VIDEODRIVER=dummy wall game_home start "$GAME" --headless --seed 1 --ticks 1)")
-      bare+=("$(SDL_VIDEODRIVER=dummy wall "$BARE" first-frame)")
-    else
-      game+=("$(wall game_home start "$GAME" --seed 1 --ticks 1)")
-      bare+=("$(wall "$BARE" first-frame --window)")
-    fi
+    game+=("$(first_frame game_home start "$GAME" "${headless[@]}" --seed 1 --ticks 1 --first-frame-time)")
+    bare+=("$(first_frame "$BARE" first-frame "${win[@]}")")
+    gwall+=("$(wall game_home start "$GAME" "${headless[@]}" --seed 1 --ticks 1)")
+    bwall+=("$(wall "$BARE" first-frame "${win[@]}")")
   done
   local g b
   g=$(printf '%s\n' "${game[@]}" | median)
   b=$(printf '%s\n' "${bare[@]}" | median)
-  echo "start-up ($1): game ${g} ms, bare SDL ${b} ms, ratio $(awk -v g="$g" -v b="$b" 'BEGIN {printf "%.2f", g / b}')"
+  echo "first frame ($1): game ${g} ms after process start, bare SDL ${b} ms," \
+    "ratio $(awk -v g="$g" -v b="$b" 'BEGIN {printf "%.2f", g / b}')" \
+    "(start times have the kernel's 10 ms clock tick)"
+  echo "whole process to exit after one frame ($1): game $(printf '%s\n' "${gwall[@]}" | median) ms," \
+    "bare SDL $(printf '%s\n' "${bwall[@]}" | median) ms"
 }
 
 # CPU seconds (user + system) of a running process.

@@ -233,7 +233,8 @@ TCanvas& SdlDevice::Canvas() { return *canvas_; }
 bool SdlDevice::RenderFrame(uint32_t clearColor, bool clear, const std::function<void()>& render) {
   if (!renderer_) return false;
   ++frame_;
-  if (!jobs_.empty()) AdoptDecoded();
+  // The first frame goes out at once; later ones make textures for a while first.
+  if (!jobs_.empty() && frame_ > 1) AdoptDecoded();
   if (clear) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(ArgbR(clearColor)),
@@ -513,9 +514,12 @@ void SdlDevice::AdoptDecoded() {
     for (auto& [image, job] : jobs_)
       if (job->state == DecodeJob::kDone) done.push_back(job.get());
   }
+  // A few milliseconds a frame, so the logo's fade does not stutter.
+  const Uint64 until = SDL_GetPerformanceCounter() + SDL_GetPerformanceFrequency() * 3 / 1000;
   for (DecodeJob* job : done) {
     Adopt(*job);
     jobs_.erase(job->image);
+    if (SDL_GetPerformanceCounter() > until) break;
   }
 }
 

@@ -222,7 +222,14 @@ void Game::RenderFrame(uint32_t clearColor) {
   device_->RenderFrame(clearColor, true, [this] { DeviceRender(); });
 }
 
-void Game::Present() { device_->Present(); }
+void Game::Present() {
+  device_->Present();
+  if (opt_.firstFrameTime && !firstFrameShown_) {
+    firstFrameShown_ = true;
+    std::fprintf(stderr, "zarvex: first frame presented %.1f ms after the process started\n",
+                 MillisSinceProcessStart());
+  }
+}
 
 void Game::StandardFrame(uint8_t s) {
   if (PollsKeyboard(s)) keyboard_.PollKeyboard();

@@ -30,6 +30,7 @@ struct HarnessOptions {
   bool autoplay = false;
   int lives = 3;
   bool listImages = false;
+  bool firstFrameTime = false;  // report when the first frame was presented
 };
 
 // Parses argv; on failure returns false with a message for the user.

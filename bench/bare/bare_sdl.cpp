@@ -8,7 +8,6 @@
 //       capped at 100 frames a second with the rest of each 10 ms slept.
 #include <SDL.h>
 #include <SDL_image.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -17,28 +16,9 @@
 #include <ctime>
 #include <string>
 
-namespace {
+#include "platform/clock.h"
 
-// Milliseconds since the process started, from the kernel's start time.
-double SinceProcessStart() {
-  FILE* f = std::fopen("/proc/self/stat", "r");
-  if (!f) return -1;
-  char buf[1024];
-  const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
-  std::fclose(f);
-  buf[n] = 0;
-  const char* p = std::strrchr(buf, ')');
-  unsigned long long start = 0;
-  for (int field = 2; p && *p; ++p)
-    if (*p == ' ' && ++field == 22) {
-      start = std::strtoull(p + 1, nullptr, 10);
-      break;
-    }
-  timespec boot{};
-  clock_gettime(CLOCK_BOOTTIME, &boot);
-  const double now = boot.tv_sec * 1000.0 + boot.tv_nsec / 1e6;
-  return now - static_cast<double>(start) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
+namespace {
 
 SDL_Renderer* Open(bool window, SDL_Window** w, SDL_Surface** target) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
@@ -64,7 +44,7 @@ int main(int argc, char** argv) {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
     SDL_RenderPresent(r);
-    std::printf("%.1f\n", SinceProcessStart());
+    std::printf("%.1f\n", zx::MillisSinceProcessStart());
     return 0;
   }
   if (mode == "menu-loop" && argc > 3) {
