@@ -45,7 +45,7 @@ game_home() {
 }
 
 # Milliseconds from the process's start to its first presented frame, as it reports them.
-first_frame() { "$@" 2>&1 | sed -n 's/.*first frame presented \([0-9.]*\) ms.*/\1/p; s/^\([0-9.]*\)$/\1/p' | head -1; }
+first_frame() { { "$@" 2>&1 || true; } | sed -n 's/.*first frame presented \([0-9.]*\) ms.*/\1/p; s/^\([0-9.]*\)$/\1/p' | head -1; }
 
 startup() {  # $1: dummy (headless) or x11 (a real window)
   local game=() bare=() gwall=() bwall=()
