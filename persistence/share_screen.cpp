@@ -54,7 +54,8 @@ bool SharePicture::Load(IDevice& device, const std::string& file, int maxW, int 
   const std::vector<uint8_t> bytes(data.begin(), data.end());
   auto img = std::make_unique<TImage>();
   img->name = file;
-  if (!device.CreateImage(*img, bytes) || img->textureWidth <= 0 || img->textureHeight <= 0) {
+  // Shown only when quitting: decoded in the background like the archives' pictures.
+  if (!device.CreateImageLater(*img, std::move(bytes)) || img->textureWidth <= 0 || img->textureHeight <= 0) {
     device.ReleaseImage(*img);
     error = "is not a picture";
     return false;

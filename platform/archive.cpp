@@ -318,7 +318,7 @@ bool Archive::LoadImages(IDevice& device, ImageList& images) {
       return false;
     }
     if (!WithinPictureLimits(m, png, images)) return false;
-    if (!device.CreateImage(*img, png)) {
+    if (!device.CreateImageLater(*img, std::move(png))) {
       error_ = path_ + ": cannot load image " + m.name;
       return false;
     }

@@ -34,4 +34,8 @@ class SteppedClock final : public IClock {
 // Sleeps the current thread; used by the frame cap.
 void SleepMillis(uint32_t ms);
 
+// Milliseconds since the kernel started this process (before main ran),
+// or a negative number where that cannot be read.
+double MillisSinceProcessStart();
+
 }  // namespace zx

@@ -54,6 +54,12 @@ class IDevice {
   // Resource creation for the image and font lists.
   virtual bool CreateImage(TImage& image, const std::vector<uint8_t>& png) = 0;
   virtual void ReleaseImage(TImage& image) = 0;
+  // Start-up's form of CreateImage: the size is read from the header at
+  // once; the picture may be decoded later off the main thread, and is
+  // ready before anything draws it.
+  virtual bool CreateImageLater(TImage& image, std::vector<uint8_t> png) { return CreateImage(image, png); }
+  // Makes a picture from CreateImageLater ready now (the first one shown).
+  virtual void AwaitImage(TImage&) {}
   virtual bool CreateFont(TFont& font) = 0;
   virtual void ReleaseFont(TFont& font) = 0;
 

@@ -18,6 +18,7 @@ struct TImage {
   int textureWidth = 0;
   int textureHeight = 0;
   void* texture = nullptr;  // owned by the device that created it
+  bool opaque = false;      // every pixel fully opaque (the device finds out)
   int VisibleWidth() const { return patternWidth; }
   int VisibleHeight() const { return patternHeight; }
   // Top-left of frame `pattern` (clamped into 0..patternCount-1) in the texture.

@@ -7,9 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -33,6 +37,38 @@ SDL_BlendMode BlendFor(int fx) {
   }
 }
 
+// Whether every pixel of the decoded picture is fully opaque.
+bool SurfaceOpaque(SDL_Surface* s) {
+  if (SDL_HasColorKey(s)) return false;
+  if (s->format->Amask == 0) return s->format->palette == nullptr;
+  if (s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return false;
+  bool opaque = true;
+  const Uint32 a = s->format->Amask;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & a) != a) {
+        opaque = false;
+        break;
+      }
+  }
+  SDL_UnlockSurface(s);
+  return opaque;
+}
+
+// Whether the corners of a command lie wholly outside the window; a pixel
+// of margin keeps rounding at the edges on the drawing side.
+bool OffWindow(const DrawCmd& c) {
+  float x0 = c.pts[0].x, x1 = x0, y0 = c.pts[0].y, y1 = y0;
+  for (const PointF& p : c.pts) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  return x1 < -1 || y1 < -1 || x0 > kScreenWidth + 1 || y0 > kScreenHeight + 1;
+}
+
 SDL_Color ToSdl(Argb c) {
   return SDL_Color{static_cast<Uint8>(ArgbR(c)), static_cast<Uint8>(ArgbG(c)), static_cast<Uint8>(ArgbB(c)),
                    static_cast<Uint8>(ArgbA(c))};
@@ -52,6 +88,8 @@ class SdlDevice final : public IDevice {
   bool SetFullscreen(bool on) override;
   void SetAntialias(bool on) override;
   bool CreateImage(TImage& image, const std::vector<uint8_t>& png) override;
+  bool CreateImageLater(TImage& image, std::vector<uint8_t> png) override;
+  void AwaitImage(TImage& image) override;
   void ReleaseImage(TImage& image) override;
   bool CreateFont(TFont& font) override;
   void ReleaseFont(TFont& font) override;
@@ -78,6 +116,25 @@ class SdlDevice final : public IDevice {
   SDL_Texture* TextTexture(const TFont* font, const std::string& text, int outline, int& w, int& h);
   void DrawCommand(const DrawCmd& c);
 
+  // A picture waiting for its decode. The main thread alone adds and
+  // removes jobs; `state` and `surface` change under decodeMu_.
+  struct DecodeJob {
+    TImage* image;
+    std::vector<uint8_t> png;
+    enum State { kQueued, kRunning, kDone } state = kQueued;
+    SDL_Surface* surface = nullptr;
+    bool opaque = false;
+  };
+  static void Decode(DecodeJob& job);
+  void DecodeWorker();
+  // Waits for the job (decoding it here if no worker has taken it) and
+  // makes its texture.
+  void FinishJob(const TImage* image);
+  // Textures for every picture decoded so far.
+  void AdoptDecoded();
+  void Adopt(DecodeJob& job);
+  void StopDecoding();
+
   bool headless_ = false, fullscreen_ = false, relative_ = false, ttfOpen_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Surface* target_ = nullptr;  // headless render target
@@ -96,6 +153,13 @@ class SdlDevice final : public IDevice {
   std::unordered_map<std::string, TextEntry> textCache_;
   std::vector<DrawCmd> flushing_;  // the frame being drawn; its storage is reused
   uint64_t frame_ = 0;
+
+  std::unordered_map<const TImage*, std::unique_ptr<DecodeJob>> jobs_;
+  std::deque<DecodeJob*> queue_;  // not yet taken, in load order
+  std::mutex decodeMu_;
+  std::condition_variable decodeWork_, decodeDone_;
+  std::vector<std::thread> decoders_;
+  bool stopDecoding_ = false;
 };
 
 class SdlCanvas final : public TCanvas {
@@ -169,6 +233,7 @@ bool SdlDevice::Initialize(const DeviceOptions& opt) {
 }
 
 void SdlDevice::Finalize() {
+  StopDecoding();
   pads_.Close();
   for (auto& [k, e] : textCache_) SDL_DestroyTexture(e.tex);
   textCache_.clear();
@@ -190,6 +255,8 @@ TCanvas& SdlDevice::Canvas() { return *canvas_; }
 bool SdlDevice::RenderFrame(uint32_t clearColor, bool clear, const std::function<void()>& render) {
   if (!renderer_) return false;
   ++frame_;
+  // The first frame goes out at once; later ones make textures for a while first.
+  if (!jobs_.empty() && frame_ > 1) AdoptDecoded();
   if (clear) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(ArgbR(clearColor)),
@@ -240,15 +307,26 @@ void SdlDevice::DrawCommand(const DrawCmd& c) {
     SDL_RenderCopyF(renderer_, t, nullptr, &dst);
     return;
   }
-  if (!c.image || !c.image->texture) return;
+  if (!c.image) return;
+  // An opaque copy ignores the vertex alpha, as blending is off for it.
+  const bool copy = c.fx == kFxCopy;
+  const int alphas[4] = {ArgbA(c.colors[0]), ArgbA(c.colors[1]), ArgbA(c.colors[2]), ArgbA(c.colors[3])};
+  // Blended or added at alpha 0, or wholly outside the window: no pixel would change.
+  if (!copy && alphas[0] == 0 && alphas[1] == 0 && alphas[2] == 0 && alphas[3] == 0) return;
+  if (OffWindow(c)) return;
+  // Needed before its decode finished: wait for it rather than draw nothing.
+  if (!c.image->texture && !jobs_.empty()) FinishJob(c.image);
+  if (!c.image->texture) return;
   auto* tex = static_cast<SDL_Texture*>(c.image->texture);
   int sx = 0, sy = 0;
   c.image->PatternOrigin(c.pattern, sx, sy);
   const int pw = c.image->patternWidth, ph = c.image->patternHeight;
-  SDL_SetTextureBlendMode(tex, BlendFor(c.fx));
+  // An opaque picture blended at full alpha gives its own pixels: the plain
+  // copy gives the same ones for a fraction of the work.
+  const bool solid = c.image->opaque && alphas[0] == 255 && alphas[1] == 255 && alphas[2] == 255 &&
+                     alphas[3] == 255 && BlendFor(c.fx) == SDL_BLENDMODE_BLEND;
+  SDL_SetTextureBlendMode(tex, solid ? SDL_BLENDMODE_NONE : BlendFor(c.fx));
   bool uniform = c.colors[0] == c.colors[1] && c.colors[0] == c.colors[2] && c.colors[0] == c.colors[3];
-  // An opaque copy ignores the vertex alpha, as blending is off for it.
-  const bool copy = c.fx == kFxCopy;
   if (uniform && c.op != DrawCmd::kQuad) {
     // Axis-aligned (or rotated about the centre) with one colour: the fast path.
     SDL_Color col = ToSdl(c.colors[0]);
@@ -518,6 +596,7 @@ bool SdlDevice::CreateImage(TImage& image, const std::vector<uint8_t>& png) {
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
   image.textureWidth = s->w;
   image.textureHeight = s->h;
+  image.opaque = SurfaceOpaque(s);
   SDL_FreeSurface(s);
   if (!t) return false;
   SDL_SetTextureScaleMode(t, canvas_->Antialias() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
@@ -526,7 +605,138 @@ bool SdlDevice::CreateImage(TImage& image, const std::vector<uint8_t>& png) {
   return true;
 }
 
+bool SdlDevice::CreateImageLater(TImage& image, std::vector<uint8_t> png) {
+  int w = 0, h = 0;
+  if (!renderer_ || !PngSize(png, w, h)) return false;
+  image.textureWidth = w;
+  image.textureHeight = h;
+  auto job = std::make_unique<DecodeJob>();
+  job->image = &image;
+  job->png = std::move(png);
+  {
+    std::lock_guard<std::mutex> lock(decodeMu_);
+    queue_.push_back(job.get());
+  }
+  jobs_[&image] = std::move(job);
+  decodeWork_.notify_one();
+  if (decoders_.empty()) {
+    // A few workers; the main thread keeps drawing the logo meanwhile.
+    const unsigned n = std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1;
+    for (unsigned i = 0; i < n; ++i) decoders_.emplace_back([this] { DecodeWorker(); });
+  }
+  return true;
+}
+
+void SdlDevice::Decode(DecodeJob& job) {
+  SDL_RWops* rw = SDL_RWFromConstMem(job.png.data(), static_cast<int>(job.png.size()));
+  SDL_Surface* s = rw ? IMG_LoadPNG_RW(rw) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  job.opaque = s != nullptr && SurfaceOpaque(s);
+  job.surface = s;
+  job.png = std::vector<uint8_t>();
+}
+
+void SdlDevice::DecodeWorker() {
+  std::unique_lock<std::mutex> lock(decodeMu_);
+  while (true) {
+    decodeWork_.wait(lock, [this] { return stopDecoding_ || !queue_.empty(); });
+    if (stopDecoding_) return;
+    DecodeJob* job = queue_.front();
+    queue_.pop_front();
+    job->state = DecodeJob::kRunning;
+    lock.unlock();
+    Decode(*job);
+    lock.lock();
+    job->state = DecodeJob::kDone;
+    decodeDone_.notify_all();
+  }
+}
+
+void SdlDevice::FinishJob(const TImage* image) {
+  auto it = jobs_.find(image);
+  if (it == jobs_.end()) return;
+  DecodeJob& job = *it->second;
+  std::unique_lock<std::mutex> lock(decodeMu_);
+  if (job.state == DecodeJob::kQueued) {
+    queue_.erase(std::find(queue_.begin(), queue_.end(), &job));
+    job.state = DecodeJob::kRunning;
+    lock.unlock();
+    Decode(job);
+    lock.lock();
+    job.state = DecodeJob::kDone;
+  }
+  decodeDone_.wait(lock, [&job] { return job.state == DecodeJob::kDone; });
+  lock.unlock();
+  Adopt(job);
+  jobs_.erase(it);
+}
+
+void SdlDevice::AdoptDecoded() {
+  std::vector<DecodeJob*> done;
+  {
+    std::lock_guard<std::mutex> lock(decodeMu_);
+    for (auto& [image, job] : jobs_)
+      if (job->state == DecodeJob::kDone) done.push_back(job.get());
+  }
+  // A few milliseconds a frame, so the logo's fade does not stutter.
+  const Uint64 until = SDL_GetPerformanceCounter() + SDL_GetPerformanceFrequency() * 3 / 1000;
+  for (DecodeJob* job : done) {
+    Adopt(*job);
+    jobs_.erase(job->image);
+    if (SDL_GetPerformanceCounter() > until) break;
+  }
+}
+
+void SdlDevice::Adopt(DecodeJob& job) {
+  TImage& image = *job.image;
+  SDL_Surface* s = job.surface;
+  job.surface = nullptr;
+  if (s == nullptr) {
+    // Its header was read at start-up; the rest of it is damaged.
+    std::fprintf(stderr, "zarvex: cannot decode image %s\n", image.name.c_str());
+    return;
+  }
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_FreeSurface(s);
+  if (t == nullptr) return;
+  SDL_SetTextureScaleMode(t, canvas_->Antialias() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  textures_.insert(t);
+  image.texture = t;
+  image.opaque = job.opaque;
+}
+
+void SdlDevice::AwaitImage(TImage& image) { FinishJob(&image); }
+
+void SdlDevice::StopDecoding() {
+  {
+    std::lock_guard<std::mutex> lock(decodeMu_);
+    stopDecoding_ = true;
+    queue_.clear();
+  }
+  decodeWork_.notify_all();
+  for (std::thread& t : decoders_) t.join();
+  decoders_.clear();
+  for (auto& [image, job] : jobs_)
+    if (job->surface) SDL_FreeSurface(job->surface);
+  jobs_.clear();
+  stopDecoding_ = false;
+}
+
 void SdlDevice::ReleaseImage(TImage& image) {
+  auto it = jobs_.find(&image);
+  if (it != jobs_.end()) {
+    // Never drawn: dropped before its decode, or after it if a worker has it.
+    DecodeJob& job = *it->second;
+    std::unique_lock<std::mutex> lock(decodeMu_);
+    if (job.state == DecodeJob::kQueued) {
+      queue_.erase(std::find(queue_.begin(), queue_.end(), &job));
+    } else {
+      decodeDone_.wait(lock, [&job] { return job.state == DecodeJob::kDone; });
+    }
+    lock.unlock();
+    if (job.surface) SDL_FreeSurface(job.surface);
+    jobs_.erase(it);
+  }
   auto* t = static_cast<SDL_Texture*>(image.texture);
   if (t && textures_.erase(t)) SDL_DestroyTexture(t);
   image.texture = nullptr;

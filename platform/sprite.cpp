@@ -34,7 +34,7 @@ void TSprite::SetZ(int z) {
   if (Engine) {
     Engine->Resort(this, z);
   } else {
-    z_ = z;
+    listHook_.key.z = z;
   }
 }
 
@@ -184,8 +184,8 @@ void TSprite::Draw() {
   const TImage* img = Image();
   if (!img) return;
   const float wx = Engine->WorldX, wy = Engine->WorldY;
-  if (!(X + img->patternWidth > wx + CullLeft && X < wx + CullRight && Y + img->patternHeight > wy + CullTop &&
-        Y < wy + CullBottom))
+  if (!(X + img->patternWidth > wx + CullLeft && X < wx + CullRight &&
+        Y + img->patternHeight > wy + CullTop && Y < wy + CullBottom))
     return;
   const float sx = std::trunc(X + ExtraOffsetX + OffsetX - wx);
   const float sy = std::trunc(Y + ExtraOffsetY + OffsetY - wy);
@@ -195,8 +195,8 @@ void TSprite::Draw() {
   TCanvas& c = *Engine->Canvas;
   switch (DrawMode) {
     case 1:
-      c.DrawRotated(img, PatternIndex, sx + img->VisibleWidth() / 2.0f, sy + img->VisibleHeight() / 2.0f, Angle,
-                    ScaleX, ScaleY, MirrorX, MirrorY, tint, DrawFx);
+      c.DrawRotated(img, PatternIndex, sx + img->VisibleWidth() / 2.0f, sy + img->VisibleHeight() / 2.0f,
+                    Angle, ScaleX, ScaleY, MirrorX, MirrorY, tint, DrawFx);
       break;
     case 2:
       c.DrawEx(img, PatternIndex, sx, sy, ScaleX, ScaleY, DoCenter, MirrorX, MirrorY, verts, DrawFx);
@@ -285,18 +285,6 @@ void TAnimatedSprite::Move(float delta) {
 
 TSpriteEngine::~TSpriteEngine() { Clear(); }
 
-int TSpriteEngine::IndexOf(const TSprite* s) const {
-  if (s == nullptr) return -1;
-  // Most lookups are of a sprite that has not moved since the last one.
-  const size_t hint = s->indexHint_;
-  if (hint < sprites_.size() && sprites_[hint] == s) return static_cast<int>(hint);
-  const auto it = std::lower_bound(keys_.begin(), keys_.end(), KeyOf(s));
-  const size_t at = static_cast<size_t>(it - keys_.begin());
-  if (at >= sprites_.size() || sprites_[at] != s) return -1;
-  s->indexHint_ = at;
-  return static_cast<int>(at);
-}
-
 const std::vector<TSprite*>& TSpriteEngine::Tagged(Tag tag) const {
   static const std::vector<TSprite*> kNone;
   const size_t id = static_cast<size_t>(tag.Id());
@@ -353,51 +341,29 @@ void TSpriteEngine::RemoveFixed(TSprite* s) {
 
 void TSpriteEngine::Insert(TSprite* s) {
   // In front of every other sprite of its Z: the newest has the lowest rank.
-  s->rank_ = nextRank_--;
-  const auto it = std::lower_bound(keys_.begin(), keys_.end(), KeyOf(s));
-  const auto at = it - keys_.begin();
-  keys_.insert(it, KeyOf(s));
-  sprites_.insert(sprites_.begin() + at, s);
+  s->listHook_.key.rank = nextRank_--;
+  list_.Insert(s);
 }
 
 void TSpriteEngine::Resort(TSprite* s, int z) {
   // As if taken out and inserted again with Z z. Only the list order
   // changes: a dead sprite stays queued for freeing.
-  const int at = IndexOf(s);
-  s->z_ = z;
-  if (at < 0) {
-    Insert(s);
-    return;
+  const ListKey key{z, nextRank_--};
+  if (s->listHook_.leaf == nullptr) {
+    s->listHook_.key = key;
+    list_.Insert(s);
+  } else if (list_.KeepsPlace(s, key)) {
+    list_.Rekey(s, key);  // already in front of every other sprite of that Z
+  } else {
+    list_.Erase(s);
+    s->listHook_.key = key;
+    list_.Insert(s);
   }
-  s->rank_ = nextRank_--;
-  const ListKey key = KeyOf(s);
-  const size_t here = static_cast<size_t>(at);
-  if ((here == 0 || keys_[here - 1].z < z) && (here + 1 == keys_.size() || keys_[here + 1].z >= z)) {
-    keys_[here] = key;  // already in front of every other sprite of that Z
-    return;
-  }
-  // Its place in the list without it: the keys before `at` and those
-  // after it are both still sorted.
-  const auto kb = keys_.begin(), kp = kb + at;
-  const int to = static_cast<int>(std::lower_bound(kb, kp, key) - kb) +
-                 static_cast<int>(std::lower_bound(kp + 1, keys_.end(), key) - (kp + 1));
-  const auto sb = sprites_.begin();
-  if (to < at) {
-    std::rotate(kb + to, kp, kp + 1);
-    std::rotate(sb + to, sb + at, sb + at + 1);
-  } else if (to > at) {
-    std::rotate(kp, kp + 1, kb + to + 1);
-    std::rotate(sb + at, sb + at + 1, sb + to + 1);
-  }
-  keys_[static_cast<size_t>(to)] = key;
-  s->indexHint_ = static_cast<size_t>(to);
 }
 
 void TSpriteEngine::Unlink(TSprite* s) {
-  const int at = IndexOf(s);
-  if (at >= 0) {
-    sprites_.erase(sprites_.begin() + at);
-    keys_.erase(keys_.begin() + at);
+  if (s->listHook_.leaf != nullptr) {
+    list_.Erase(s);
     Retag(s, s->name_, Tag());
     RemoveFixed(s);
   }
@@ -409,25 +375,21 @@ void TSpriteEngine::Unlink(TSprite* s) {
 
 void TSpriteEngine::MoveAll(float delta) {
   const int n = SpriteCount();
-  for (int i = 0; i < n && i < SpriteCount(); ++i) {
-    TSprite* s = sprites_[static_cast<size_t>(i)];
-    s->indexHint_ = static_cast<size_t>(i);
-    s->Move(delta);
-  }
+  for (int i = 0; i < n && i < SpriteCount(); ++i) list_.At(i)->Move(delta);
 }
 
 void TSpriteEngine::DrawAll() {
   const int n = SpriteCount();
-  for (int i = 0; i < n && i < SpriteCount(); ++i) sprites_[static_cast<size_t>(i)]->Draw();
+  for (int i = 0; i < n && i < SpriteCount(); ++i) list_.At(i)->Draw();
 }
 
 void TSpriteEngine::CollideAll() {
   const int n = SpriteCount();
   for (int i = 0; i < n && i < SpriteCount(); ++i) {
-    TSprite* a = sprites_[static_cast<size_t>(i)];
+    TSprite* a = list_.At(i);
     if (!a->Collides) continue;
     for (int j = i + 1; j < n && j < SpriteCount(); ++j) {
-      TSprite* b = sprites_[static_cast<size_t>(j)];
+      TSprite* b = list_.At(j);
       if (b->Collides) a->Collision(*b);
     }
   }
@@ -445,7 +407,7 @@ void TSpriteEngine::RemoveDead() {
 void TSpriteEngine::Clear() {
   clearing_ = true;
   dead_.clear();
-  while (!sprites_.empty()) delete sprites_.back();
+  while (list_.Count() > 0) delete list_.At(list_.Count() - 1);
   clearing_ = false;
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/canvas.h"
 #include "platform/image.h"
+#include "platform/sprite_list.h"
 #include "platform/tag.h"
 
 namespace zx {
@@ -61,7 +62,7 @@ class TSprite {
   Tag NameTag() const { return name_; }
   bool Is(Tag t) const { return name_ == t; }
   const std::string& ImageName() const { return imageName_; }
-  int Z() const { return z_; }
+  int Z() const { return listHook_.key.z; }
 
   // The image drawn now (ImageName, or ImageName + ImageNumber), or null.
   const TImage* Image() const;
@@ -99,16 +100,15 @@ class TSprite {
 
  private:
   friend class TSpriteEngine;
+  friend class SpriteList;
   Tag name_;
   std::string imageName_;
-  int z_ = 0;
-  // The list is ordered by Z and, among equal Z, newest insertion first;
-  // rank_ falls with every insertion, so (z_, rank_) ascending is the list
-  // order and the engine finds a sprite by binary search.
-  uint64_t rank_ = 0;
-  mutable size_t indexHint_ = 0;  // where IndexOf last found it
-  int tagSlot_ = -1;              // place in the engine's members of name_
-  int fixedBucket_ = -1;          // bucket in the engine's fixed grid, or -1
+  // The list is ordered by Z and, among equal Z, newest insertion first:
+  // the key's rank falls with every insertion, so (Z, rank) ascending is
+  // the list order.
+  SpriteList::Hook listHook_;
+  int tagSlot_ = -1;      // place in the engine's members of name_
+  int fixedBucket_ = -1;  // bucket in the engine's fixed grid, or -1
   int fixedSlot_ = -1;
   bool queuedDead_ = false;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
@@ -190,10 +190,9 @@ class TSpriteEngine {
   void CollideAll();
   // Frees the queued sprites, last queued first.
   void RemoveDead();
-  int SpriteCount() const { return static_cast<int>(sprites_.size()); }
-  TSprite* SpriteAt(int i) const {
-    return i < 0 || i >= SpriteCount() ? nullptr : sprites_[static_cast<size_t>(i)];
-  }
+  int SpriteCount() const { return list_.Count(); }
+  // Constant time a step when walked in order, logarithmic otherwise.
+  TSprite* SpriteAt(int i) const { return list_.At(i); }
   int DeadCount() const { return static_cast<int>(dead_.size()); }
   // Frees every sprite at once (shutdown and tests).
   void Clear();
@@ -203,7 +202,7 @@ class TSpriteEngine {
 
   // Position of a listed sprite in the list (what SpriteAt(i) returns it
   // for), or -1. Logarithmic, so scans can be answered without walking.
-  int IndexOf(const TSprite* s) const;
+  int IndexOf(const TSprite* s) const { return list_.IndexOf(s); }
   // The listed sprites whose Name is `tag`, in no particular order.
   const std::vector<TSprite*>& Tagged(Tag tag) const;
 
@@ -256,15 +255,7 @@ class TSpriteEngine {
     s->queuedDead_ = true;
     dead_.push_back(s);
   }
-  // The list's order keys, kept beside it so searches stay in one array.
-  struct ListKey {
-    int z;
-    uint64_t rank;
-    bool operator<(const ListKey& o) const { return z < o.z || (z == o.z && rank < o.rank); }
-  };
-  static ListKey KeyOf(const TSprite* s) { return {s->z_, s->rank_}; }
-  std::vector<TSprite*> sprites_;  // ordered by Z ascending, newest first among equals
-  std::vector<ListKey> keys_;      // keys_[i] is sprites_[i]'s
+  SpriteList list_;  // ordered by Z ascending, newest first among equals
   std::vector<TSprite*> dead_;
   std::vector<std::vector<TSprite*>> tagged_;  // by tag id; id 0 is not kept
   std::vector<std::vector<TSprite*>> fixed_ = std::vector<std::vector<TSprite*>>(kFixedAnywhere + 1);

@@ -251,7 +251,9 @@ void StageFlowScreens::StartDirectPlay(int stage, int difficulty, int lives) {
   gproc_.Field.ResetBonusesPending = true;
   SwitchMusic(kMenuMusic, kStageMusic);
   gproc_.SetupStageWithScenery();
-  States().EnterState(gsPlaying);
+  // Through the current screen's leave, as the normal way into play goes:
+  // the logo's removes its sprite.
+  States().Change(gsPlaying);
 }
 
 }  // namespace zx

@@ -103,6 +103,8 @@ bool Game::DeviceInitialize(std::string& error) {
       ok = false;
     }
   }
+  // The other pictures are decoded while the logo shows.
+  if (TImage* logo = ok ? images_.FindImage("logo") : nullptr) device_->AwaitImage(*logo);
   timerEnabled = ok;
   return ok;
 }
@@ -262,7 +264,14 @@ void Game::RenderFrame(uint32_t clearColor) {
   device_->RenderFrame(clearColor, true, [this] { DeviceRender(); });
 }
 
-void Game::Present() { device_->Present(); }
+void Game::Present() {
+  device_->Present();
+  if (opt_.firstFrameTime && !firstFrameShown_) {
+    firstFrameShown_ = true;
+    std::fprintf(stderr, "zarvex: first frame presented %.1f ms after the process started\n",
+                 MillisSinceProcessStart());
+  }
+}
 
 void Game::StandardFrame(uint8_t s) {
   if (PollsKeyboard(s)) keyboard_.PollKeyboard();

@@ -181,6 +181,7 @@ class Game {
   void PumpTimer1();
 
   HarnessOptions opt_;
+  bool firstFrameShown_ = false;
   std::unique_ptr<IDevice> device_;
   std::unique_ptr<ISoundSystem> soundSys_;
   std::unique_ptr<IOpener> opener_;

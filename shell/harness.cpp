@@ -67,6 +67,8 @@ bool ParseHarnessArgs(int argc, const char* const* argv, HarnessOptions& o, std:
       o.listImages = true;
     } else if (a == "--check-flow") {
       o.checkFlow = true;
+    } else if (a == "--first-frame-time") {
+      o.firstFrameTime = true;
     } else if (a == "--seed") {
       if (!number(0, 4294967295LL, n)) return false;
       o.seed = static_cast<uint32_t>(n);

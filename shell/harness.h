@@ -32,6 +32,7 @@ struct HarnessOptions {
   int lives = 3;
   bool listImages = false;
   bool checkFlow = false;  // stop at the first state that cannot be left
+  bool firstFrameTime = false;  // report when the first frame was presented
 };
 
 // Parses argv; on failure returns false with a message for the user.

@@ -64,8 +64,11 @@ class ArchiveWriter {
         throw std::runtime_error("zip add failed: " + e.name);
       }
       zip_file_set_mtime(z, static_cast<zip_uint64_t>(idx), 1262304000, 0);  // 2010-01-01
-      // PNG and TTF data is already compressed or small; deflate keeps the text small.
-      zip_set_file_compression(z, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 9);
+      // A PNG is deflated already: stored as it is, it is read without a
+      // second inflate at start-up. Deflate keeps the rest small.
+      const bool png = e.name.size() > 4 && e.name.compare(e.name.size() - 4, 4, ".png") == 0;
+      zip_set_file_compression(z, static_cast<zip_uint64_t>(idx), png ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                               png ? 0 : 9);
     }
     if (zip_close(z) != 0) throw std::runtime_error("cannot write " + path.string());
   }

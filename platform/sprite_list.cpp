@@ -1,0 +1,291 @@
+#include "platform/sprite_list.h"
+
+#include <algorithm>
+
+#include "platform/sprite.h"
+
+namespace zx {
+
+SpriteList::SpriteList() : root_(new Node) {}
+
+SpriteList::~SpriteList() { FreeTree(root_); }
+
+void SpriteList::FreeTree(Node* node) {
+  if (!node->leaf)
+    for (int i = 0; i < node->n; ++i) FreeTree(node->kids[i]);
+  delete node;
+}
+
+SpriteList::Hook& SpriteList::HookOf(TSprite* s) { return s->listHook_; }
+const SpriteList::Hook& SpriteList::HookOf(const TSprite* s) { return s->listHook_; }
+
+int SpriteList::SlotOf(const Node* leaf, const ListKey& key) {
+  // Counting the smaller keys has no branch to mispredict, unlike a binary search.
+  const unsigned __int128 k = key.Wide();
+  int slot = 0;
+  for (int i = 0; i < leaf->n; ++i) slot += leaf->keys[i].Wide() < k;
+  return slot;
+}
+
+TSprite* SpriteList::Find(int i) const {
+  const Node* node = root_;
+  int start = 0;
+  while (!node->leaf) {
+    int c = 0;
+    while (i - start >= node->counts[c]) start += node->counts[c++];
+    node = node->kids[c];
+  }
+  cacheLeaf_ = node;
+  cacheStart_ = start;
+  cacheVersion_ = version_;
+  return node->items[i - start];
+}
+
+int SpriteList::IndexOf(const TSprite* s) const {
+  if (s == nullptr) return -1;
+  const Hook& h = HookOf(s);
+  const Node* leaf = h.leaf;
+  if (leaf == nullptr) return -1;
+  const int slot = SlotOf(leaf, h.key);
+  if (slot >= leaf->n || leaf->items[slot] != s) return -1;
+  if (cacheVersion_ == version_ && leaf == cacheLeaf_) return cacheStart_ + slot;
+  int start = 0;
+  for (const Node* node = leaf; node->parent != nullptr; node = node->parent)
+    for (int j = 0; j < node->parentSlot; ++j) start += node->parent->counts[j];
+  // The next look-up is most likely near this one.
+  cacheLeaf_ = leaf;
+  cacheStart_ = start;
+  cacheVersion_ = version_;
+  return start + slot;
+}
+
+void SpriteList::Insert(TSprite* s) {
+  Hook& h = HookOf(s);
+  Node* leaf = root_;
+  while (!leaf->leaf) {
+    // The last child whose lower bound is not above the key.
+    const int c =
+        static_cast<int>(std::upper_bound(leaf->keys + 1, leaf->keys + leaf->n, h.key) - leaf->keys) - 1;
+    leaf = leaf->kids[c];
+  }
+  int slot = SlotOf(leaf, h.key);
+  if (leaf->n == kCap) {
+    SplitLeaf(leaf);
+    // A key at the split point goes to the end of the left half: the right
+    // half's lower bound is its old first key, which is above it.
+    if (slot > kCap / 2) {
+      slot -= kCap / 2;
+      leaf = leaf->next;
+    }
+  }
+  std::copy_backward(leaf->keys + slot, leaf->keys + leaf->n, leaf->keys + leaf->n + 1);
+  std::copy_backward(leaf->items + slot, leaf->items + leaf->n, leaf->items + leaf->n + 1);
+  leaf->keys[slot] = h.key;
+  leaf->items[slot] = s;
+  ++leaf->n;
+  ++leaf->count;
+  h.leaf = leaf;
+  for (Node* c = leaf; c->parent != nullptr; c = c->parent) {
+    ++c->parent->counts[c->parentSlot];
+    ++c->parent->count;
+  }
+  ++version_;
+}
+
+void SpriteList::Erase(TSprite* s) {
+  Hook& h = HookOf(s);
+  Node* leaf = h.leaf;
+  if (leaf == nullptr) return;
+  const int slot = SlotOf(leaf, h.key);
+  std::copy(leaf->keys + slot + 1, leaf->keys + leaf->n, leaf->keys + slot);
+  std::copy(leaf->items + slot + 1, leaf->items + leaf->n, leaf->items + slot);
+  --leaf->n;
+  --leaf->count;
+  h.leaf = nullptr;
+  for (Node* c = leaf; c->parent != nullptr; c = c->parent) {
+    --c->parent->counts[c->parentSlot];
+    --c->parent->count;
+  }
+  ++version_;
+  Rebalance(leaf);
+}
+
+bool SpriteList::KeepsPlace(const TSprite* s, const ListKey& key) const {
+  // Only inside a leaf: at its edges the inner nodes' bounds would need
+  // mending as well, and the general path is short anyway.
+  const Hook& h = HookOf(s);
+  const Node* leaf = h.leaf;
+  if (leaf == nullptr) return false;
+  const int slot = SlotOf(leaf, h.key);
+  return slot > 0 && slot + 1 < leaf->n && leaf->keys[slot - 1] < key && key < leaf->keys[slot + 1];
+}
+
+void SpriteList::Rekey(TSprite* s, const ListKey& key) {
+  Hook& h = HookOf(s);
+  h.leaf->keys[SlotOf(h.leaf, h.key)] = key;
+  h.key = key;
+}
+
+void SpriteList::SplitLeaf(Node* leaf) {
+  Node* right = new Node;
+  const int half = kCap / 2;
+  right->n = leaf->n - half;
+  std::copy(leaf->keys + half, leaf->keys + leaf->n, right->keys);
+  std::copy(leaf->items + half, leaf->items + leaf->n, right->items);
+  for (int i = 0; i < right->n; ++i) HookOf(right->items[i]).leaf = right;
+  leaf->n = half;
+  leaf->count = half;
+  right->count = right->n;
+  right->next = leaf->next;
+  if (right->next != nullptr) right->next->prev = right;
+  right->prev = leaf;
+  leaf->next = right;
+  InsertChild(leaf->parent, leaf->parentSlot + 1, right, right->keys[0]);
+  if (right->parent == nullptr) {
+    // The root split: a new root over both halves.
+    Node* top = new Node;
+    top->leaf = false;
+    top->n = 2;
+    top->kids[0] = leaf;
+    top->kids[1] = right;
+    top->keys[1] = right->keys[0];
+    top->counts[0] = leaf->count;
+    top->counts[1] = right->count;
+    top->count = leaf->count + right->count;
+    leaf->parent = right->parent = top;
+    leaf->parentSlot = 0;
+    right->parentSlot = 1;
+    root_ = top;
+  }
+}
+
+void SpriteList::SplitInner(Node* inner) {
+  Node* right = new Node;
+  right->leaf = false;
+  const int half = kCap / 2;
+  right->n = inner->n - half;
+  for (int j = 0; j < right->n; ++j) {
+    right->kids[j] = inner->kids[half + j];
+    right->keys[j] = inner->keys[half + j];
+    right->counts[j] = inner->counts[half + j];
+    right->kids[j]->parent = right;
+    right->kids[j]->parentSlot = j;
+    right->count += right->counts[j];
+  }
+  inner->n = half;
+  inner->count -= right->count;
+  InsertChild(inner->parent, inner->parentSlot + 1, right, right->keys[0]);
+  if (right->parent == nullptr) {
+    Node* top = new Node;
+    top->leaf = false;
+    top->n = 2;
+    top->kids[0] = inner;
+    top->kids[1] = right;
+    top->keys[1] = right->keys[0];
+    top->counts[0] = inner->count;
+    top->counts[1] = right->count;
+    top->count = inner->count + right->count;
+    inner->parent = right->parent = top;
+    inner->parentSlot = 0;
+    right->parentSlot = 1;
+    root_ = top;
+  }
+}
+
+void SpriteList::InsertChild(Node* parent, int at, Node* child, const ListKey& key) {
+  if (parent == nullptr) return;  // the caller makes a new root
+  // `child` was split off the child before it, whose count still holds it.
+  Node* left = parent->kids[at - 1];
+  if (parent->n == kCap) {
+    SplitInner(parent);
+    parent = left->parent;
+    at = left->parentSlot + 1;
+  }
+  for (int j = parent->n; j > at; --j) {
+    parent->kids[j] = parent->kids[j - 1];
+    parent->keys[j] = parent->keys[j - 1];
+    parent->counts[j] = parent->counts[j - 1];
+    parent->kids[j]->parentSlot = j;
+  }
+  parent->kids[at] = child;
+  parent->keys[at] = key;
+  parent->counts[at] = child->count;
+  parent->counts[at - 1] -= child->count;
+  child->parent = parent;
+  child->parentSlot = at;
+  ++parent->n;
+}
+
+void SpriteList::RemoveChild(Node* parent, int at) {
+  Node* child = parent->kids[at];
+  parent->count -= parent->counts[at];
+  for (int j = at; j + 1 < parent->n; ++j) {
+    parent->kids[j] = parent->kids[j + 1];
+    parent->keys[j] = parent->keys[j + 1];
+    parent->counts[j] = parent->counts[j + 1];
+    parent->kids[j]->parentSlot = j;
+  }
+  --parent->n;
+  if (child->leaf) {
+    if (child->prev != nullptr) child->prev->next = child->next;
+    if (child->next != nullptr) child->next->prev = child->prev;
+  }
+  delete child;
+  Rebalance(parent);
+}
+
+void SpriteList::Rebalance(Node* node) {
+  if (node == root_) {
+    if (!node->leaf && node->n == 1) {
+      root_ = node->kids[0];
+      root_->parent = nullptr;
+      root_->parentSlot = 0;
+      delete node;
+    }
+    return;
+  }
+  Node* parent = node->parent;
+  if (node->n == 0) {
+    RemoveChild(parent, node->parentSlot);
+    return;
+  }
+  if (node->n >= kCap / 4) return;
+  // A sparse node joins a neighbour when both fit with room to spare, so
+  // every sparse node stands next to a well-filled one and the tree stays shallow.
+  const int at = node->parentSlot;
+  constexpr int kJoined = kCap * 3 / 4;
+  if (at > 0 && parent->kids[at - 1]->n + node->n <= kJoined) {
+    MergeInto(parent->kids[at - 1], node);
+  } else if (at + 1 < parent->n && node->n + parent->kids[at + 1]->n <= kJoined) {
+    MergeInto(node, parent->kids[at + 1]);
+  }
+}
+
+void SpriteList::MergeInto(Node* left, Node* right) {
+  Node* parent = left->parent;
+  const int rightAt = right->parentSlot;
+  for (int j = 0; j < right->n; ++j) {
+    const int to = left->n + j;
+    if (left->leaf) {
+      left->keys[to] = right->keys[j];
+      left->items[to] = right->items[j];
+      HookOf(left->items[to]).leaf = left;
+    } else {
+      // The first child moved keeps the bound it had one level up.
+      left->keys[to] = j == 0 ? parent->keys[rightAt] : right->keys[j];
+      left->kids[to] = right->kids[j];
+      left->counts[to] = right->counts[j];
+      left->kids[to]->parent = left;
+      left->kids[to]->parentSlot = to;
+    }
+  }
+  left->n += right->n;
+  left->count += right->count;
+  parent->counts[left->parentSlot] += right->count;
+  parent->counts[rightAt] = 0;
+  right->n = 0;
+  right->count = 0;
+  RemoveChild(parent, rightAt);
+}
+
+}  // namespace zx
