@@ -63,6 +63,7 @@ std::string UsageText() {
          "  --lives N             a new game starts with N lives\n"
          "  --autoplay            a built-in player plays\n"
          "  --check-flow          stop with status 3 at a screen that cannot be left\n"
+         "  --first-frame-time    print when the first frame was shown after process start\n"
          "  --list-images         print every loaded image, then exit\n"
          "\n"
          "The game data is looked for in --data-dir, $ZARVEX_DATA_DIR, the program's own\n"
