@@ -135,15 +135,7 @@ void TCanvas::FillRect(const RectF& r, Argb color, int fx) {
 }
 
 void TCanvas::TextOut(const TFont* font, const std::string& text, float x, float y, Argb color) {
-  if (!font || text.empty()) return;
-  DrawCmd c;
-  c.op = DrawCmd::kText;
-  c.font = font;
-  c.text = text;
-  c.x = x;
-  c.y = y;
-  for (auto& col : c.colors) col = color;
-  Submit(std::move(c));
+  TextOutOutlined(font, text, x, y, color, 0, 0);
 }
 
 void TCanvas::TextOutOutlined(const TFont* font, const std::string& text, float x, float y, Argb color,

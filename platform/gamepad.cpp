@@ -6,10 +6,12 @@
 
 namespace zx {
 
-static_assert(kPadButtonCount == SDL_CONTROLLER_BUTTON_MAX);
-static_assert(kPadAxisCount == SDL_CONTROLLER_AXIS_MAX);
-static_assert(kPadStart == SDL_CONTROLLER_BUTTON_START && kPadRight == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-static_assert(kPadRightTrigger == SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+// Our numbers are SDL's, so an event's button or axis indexes the state as is.
+static_assert(int{kPadButtonCount} == int{SDL_CONTROLLER_BUTTON_MAX});
+static_assert(int{kPadAxisCount} == int{SDL_CONTROLLER_AXIS_MAX});
+static_assert(int{kPadStart} == int{SDL_CONTROLLER_BUTTON_START} &&
+              int{kPadRight} == int{SDL_CONTROLLER_BUTTON_DPAD_RIGHT});
+static_assert(int{kPadRightTrigger} == int{SDL_CONTROLLER_AXIS_TRIGGERRIGHT});
 
 void PadState::Button(int button, bool down) {
   if (button < 0 || button >= kPadButtonCount) return;

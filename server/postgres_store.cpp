@@ -147,9 +147,12 @@ class Connection {
 
   // Runs a prepared statement with text parameters; null params are not used.
   PGresult* Run(const char* name, std::initializer_list<const std::string*> params = {}) {
-    const char* values[8];
+    const char* values[8] = {};
     int n = 0;
-    for (const std::string* p : params) values[n++] = p->c_str();
+    for (const std::string* p : params) {
+      if (n == 8) return nullptr;  // no statement here takes more
+      values[n++] = p->c_str();
+    }
     return PQexecPrepared(conn_, name, n, values, nullptr, nullptr, 0);
   }
   bool Do(const char* name, std::initializer_list<const std::string*> params = {}) {

@@ -43,43 +43,15 @@ RunResult Spawn(const GameDir& dir, const std::vector<std::string>& args, const 
   std::vector<std::string> all = {ZARVEX_BIN, "--uncapped", "--workdir", dir.Path()};
   if (how.headless) all.push_back("--headless");
   all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  RunResult r;
-  int out[2];
-  if (pipe(out) != 0) return r;
-  const pid_t child = fork();
-  if (child < 0) return r;
-  if (child == 0) {
-    dup2(out[1], 1);
-    dup2(out[1], 2);
-    close(out[0]);
-    close(out[1]);
-    for (const auto& [k, v] : how.env) setenv(k.c_str(), v.c_str(), 1);
-    if (how.fileSizeLimit >= 0) {
-      // An ignored signal stays ignored across exec.
-      signal(SIGXFSZ, SIG_IGN);
-      const rlimit lim{static_cast<rlim_t>(how.fileSizeLimit), static_cast<rlim_t>(how.fileSizeLimit)};
-      if (setrlimit(RLIMIT_FSIZE, &lim) != 0) _exit(126);
-    }
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(out[1]);
-  char buf[4096];
-  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) != 0;) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    r.output.append(buf, static_cast<size_t>(n));
-  }
-  close(out[0]);
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-  return r;
+  std::vector<zxtest::EnvChange> env;
+  for (const auto& [k, v] : how.env) env.emplace_back(k, v);
+  return zxtest::RunProgram(all, env, "", [&how] {
+    if (how.fileSizeLimit < 0) return;
+    // An ignored signal stays ignored across exec.
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit lim{static_cast<rlim_t>(how.fileSizeLimit), static_cast<rlim_t>(how.fileSizeLimit)};
+    if (setrlimit(RLIMIT_FSIZE, &lim) != 0) _exit(126);
+  });
 }
 
 int Count(const std::string& text, const std::string& what) {

@@ -69,7 +69,7 @@ RunResult RunGameWithDevices(const GameDir& dir, const std::string& env, const s
 }
 
 RunResult RunProgram(const std::vector<std::string>& args, const std::vector<EnvChange>& env,
-                     const std::string& cwd) {
+                     const std::string& cwd, const std::function<void()>& inChild) {
   RunResult r;
   std::vector<std::string> all = args;
   std::vector<char*> argv;
@@ -91,6 +91,7 @@ RunResult RunProgram(const std::vector<std::string>& args, const std::vector<Env
         unsetenv(k.c_str());
     }
     if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
+    if (inChild) inChild();
     execv(argv[0], argv.data());
     _exit(127);
   }

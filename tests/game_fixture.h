@@ -2,6 +2,7 @@
 // end-to-end tests can change files without touching the build.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -34,8 +35,9 @@ RunResult RunGame(const GameDir& dir, const std::string& args);
 // Runs `argv` (no shell) in folder `cwd` (empty: this one) with the
 // environment changed by `env` (no value: unset); stdout and stderr together.
 using EnvChange = std::pair<std::string, std::optional<std::string>>;
+// `inChild`, when given, runs in the child just before exec (limits, signals).
 RunResult RunProgram(const std::vector<std::string>& argv, const std::vector<EnvChange>& env,
-                     const std::string& cwd = "");
+                     const std::string& cwd = "", const std::function<void()>& inChild = {});
 // Runs the game with its real window and sound layers at the real pace (no
 // --headless, no --uncapped); `env` is put in front of the command as
 // VAR=value words, so the test picks the SDL drivers.

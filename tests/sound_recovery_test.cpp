@@ -141,7 +141,9 @@ TEST(SoundRecovery, RealDriversSurviveAFakeDeviceLoss) {
     EXPECT_NE(out.find("the sound device went away"), std::string::npos) << driver << out;
     EXPECT_NE(out.find("the sound device is back"), std::string::npos) << driver << out;
     EXPECT_EQ(zxtest::StatusField(out, "state"), gsPlaying) << out;
-    if (std::string(driver) == "disk") EXPECT_GT(std::filesystem::file_size(raw), 0u);
+    if (std::string(driver) == "disk") {
+      EXPECT_GT(std::filesystem::file_size(raw), 0u);
+    }
   }
   // Without any device the game keeps trying, but says so once.
   zxtest::GameDir none("sound-none");
