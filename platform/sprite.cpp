@@ -352,12 +352,8 @@ void TSpriteEngine::Resort(TSprite* s, int z) {
   if (s->listHook_.leaf == nullptr) {
     s->listHook_.key = key;
     list_.Insert(s);
-  } else if (list_.KeepsPlace(s, key)) {
-    list_.Rekey(s, key);  // already in front of every other sprite of that Z
   } else {
-    list_.Erase(s);
-    s->listHook_.key = key;
-    list_.Insert(s);
+    list_.Move(s, key);
   }
 }
 

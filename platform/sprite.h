@@ -203,6 +203,12 @@ class TSpriteEngine {
   // Position of a listed sprite in the list (what SpriteAt(i) returns it
   // for), or -1. Logarithmic, so scans can be answered without walking.
   int IndexOf(const TSprite* s) const { return list_.IndexOf(s); }
+  // The same questions in constant time, for scans that only compare places:
+  // whether `s` is listed, whether listed `a` comes before listed `b`, and
+  // the sprite right behind listed `s` (null at the end).
+  static bool Listed(const TSprite& s) { return s.listHook_.leaf != nullptr; }
+  static bool ListedBefore(const TSprite& a, const TSprite& b) { return a.listHook_.key < b.listHook_.key; }
+  TSprite* ListedAfter(const TSprite& s) const { return list_.Next(&s); }
   // The listed sprites whose Name is `tag`, in no particular order.
   const std::vector<TSprite*>& Tagged(Tag tag) const;
 

@@ -59,15 +59,66 @@ int SpriteList::IndexOf(const TSprite* s) const {
   return start + slot;
 }
 
-void SpriteList::Insert(TSprite* s) {
-  Hook& h = HookOf(s);
-  Node* leaf = root_;
-  while (!leaf->leaf) {
-    // The last child whose lower bound is not above the key.
-    const int c =
-        static_cast<int>(std::upper_bound(leaf->keys + 1, leaf->keys + leaf->n, h.key) - leaf->keys) - 1;
-    leaf = leaf->kids[c];
+TSprite* SpriteList::Next(const TSprite* s) const {
+  const Hook& h = HookOf(s);
+  const Node* leaf = h.leaf;
+  const int slot = SlotOf(leaf, h.key) + 1;
+  if (slot < leaf->n) return leaf->items[slot];
+  return leaf->next != nullptr ? leaf->next->items[0] : nullptr;
+}
+
+SpriteList::Node* SpriteList::LeafFor(const ListKey& key) const {
+  Node* node = root_;
+  const unsigned __int128 k = key.Wide();
+  while (!node->leaf) {
+    // The last child whose lower bound is not above the key, counted
+    // without branches like SlotOf.
+    int c = 0;
+    for (int i = 1; i < node->n; ++i) c += node->keys[i].Wide() <= k;
+    node = node->kids[c];
   }
+  return node;
+}
+
+TSprite*& SpriteList::HeadOf(int z) {
+  if (z >= 0 && z < kHeadRange) return heads_[static_cast<size_t>(z)];
+  return farHeads_[z];
+}
+
+SpriteList::Node* SpriteList::LeafBefore(const TSprite* head, const ListKey& key) const {
+  Node* leaf = HookOf(head).leaf;
+  if (SlotOf(leaf, HookOf(head).key) > 0) return leaf;
+  // At a leaf's front the key may still lie below the leaf's lower bound,
+  // which is the bound between it and the leaf before it.
+  for (const Node* n = leaf; n->parent != nullptr; n = n->parent)
+    if (n->parentSlot > 0) return key < n->parent->keys[n->parentSlot] ? leaf->prev : leaf;
+  return leaf;  // the first leaf has no lower bound
+}
+
+void SpriteList::LeaveRun(TSprite* s, const Node* leaf, int slot) {
+  const int z = HookOf(s).key.z;
+  TSprite*& head = HeadOf(z);
+  if (head != s) return;
+  TSprite* next = slot + 1 < leaf->n      ? leaf->items[slot + 1]
+                  : leaf->next != nullptr ? leaf->next->items[0]
+                                          : nullptr;
+  head = next != nullptr && HookOf(next).key.z == z ? next : nullptr;
+}
+
+void SpriteList::JoinRun(TSprite* s) {
+  TSprite*& head = HeadOf(HookOf(s).key.z);
+  if (head == nullptr || HookOf(s).key < HookOf(head).key) head = s;
+}
+
+void SpriteList::Insert(TSprite* s) {
+  const ListKey& key = HookOf(s).key;
+  const TSprite* head = HeadOf(key.z);
+  InsertInto(head != nullptr && key < HookOf(head).key ? LeafBefore(head, key) : LeafFor(key), s);
+  JoinRun(s);
+}
+
+void SpriteList::InsertInto(Node* leaf, TSprite* s) {
+  Hook& h = HookOf(s);
   int slot = SlotOf(leaf, h.key);
   if (leaf->n == kCap) {
     SplitLeaf(leaf);
@@ -92,11 +143,45 @@ void SpriteList::Insert(TSprite* s) {
   ++version_;
 }
 
+void SpriteList::Move(TSprite* s, const ListKey& key) {
+  Hook& h = HookOf(s);
+  Node* leaf = h.leaf;
+  const TSprite* head = HeadOf(key.z);
+  Node* to = head != nullptr && key < HookOf(head).key ? LeafBefore(head, key) : LeafFor(key);
+  if (to == leaf) {
+    // The node's bounds still hold every key in it, and no count changes:
+    // positions outside the node stay, and so do the walk's caches.
+    const int from = SlotOf(leaf, h.key);
+    LeaveRun(s, leaf, from);
+    int slot = SlotOf(leaf, key);
+    if (slot > from) {
+      --slot;  // the old key, below the new one, was counted
+      std::copy(leaf->keys + from + 1, leaf->keys + slot + 1, leaf->keys + from);
+      std::copy(leaf->items + from + 1, leaf->items + slot + 1, leaf->items + from);
+    } else {
+      std::copy_backward(leaf->keys + slot, leaf->keys + from, leaf->keys + from + 1);
+      std::copy_backward(leaf->items + slot, leaf->items + from, leaf->items + from + 1);
+    }
+    leaf->keys[slot] = key;
+    leaf->items[slot] = s;
+    h.key = key;
+    JoinRun(s);
+    return;
+  }
+  const uint64_t reshapes = reshapes_;
+  Erase(s);
+  h.key = key;
+  // The leaf found stays the right one unless the removal freed a node.
+  InsertInto(reshapes == reshapes_ ? to : LeafFor(key), s);
+  JoinRun(s);
+}
+
 void SpriteList::Erase(TSprite* s) {
   Hook& h = HookOf(s);
   Node* leaf = h.leaf;
   if (leaf == nullptr) return;
   const int slot = SlotOf(leaf, h.key);
+  LeaveRun(s, leaf, slot);
   std::copy(leaf->keys + slot + 1, leaf->keys + leaf->n, leaf->keys + slot);
   std::copy(leaf->items + slot + 1, leaf->items + leaf->n, leaf->items + slot);
   --leaf->n;
@@ -108,22 +193,6 @@ void SpriteList::Erase(TSprite* s) {
   }
   ++version_;
   Rebalance(leaf);
-}
-
-bool SpriteList::KeepsPlace(const TSprite* s, const ListKey& key) const {
-  // Only inside a leaf: at its edges the inner nodes' bounds would need
-  // mending as well, and the general path is short anyway.
-  const Hook& h = HookOf(s);
-  const Node* leaf = h.leaf;
-  if (leaf == nullptr) return false;
-  const int slot = SlotOf(leaf, h.key);
-  return slot > 0 && slot + 1 < leaf->n && leaf->keys[slot - 1] < key && key < leaf->keys[slot + 1];
-}
-
-void SpriteList::Rekey(TSprite* s, const ListKey& key) {
-  Hook& h = HookOf(s);
-  h.leaf->keys[SlotOf(h.leaf, h.key)] = key;
-  h.key = key;
 }
 
 void SpriteList::SplitLeaf(Node* leaf) {
@@ -231,6 +300,7 @@ void SpriteList::RemoveChild(Node* parent, int at) {
     if (child->next != nullptr) child->next->prev = child->prev;
   }
   delete child;
+  ++reshapes_;
   Rebalance(parent);
 }
 
@@ -241,6 +311,7 @@ void SpriteList::Rebalance(Node* node) {
       root_->parent = nullptr;
       root_->parentSlot = 0;
       delete node;
+      ++reshapes_;
     }
     return;
   }
