@@ -324,6 +324,7 @@ void TSpriteEngine::AddFixed(TSprite* s) {
   s->fixedBucket_ = bucket;
   s->fixedSlot_ = static_cast<int>(members.size());
   members.push_back(s);
+  fixedStamp_[static_cast<size_t>(bucket)] = ++fixedClock_;
   ++fixedCount_;
   fixedMaxRadius_ = std::max(fixedMaxRadius_, s->CollideRadius);
 }
@@ -335,8 +336,33 @@ void TSpriteEngine::RemoveFixed(TSprite* s) {
   members[static_cast<size_t>(s->fixedSlot_)] = last;
   last->fixedSlot_ = s->fixedSlot_;
   members.pop_back();
+  fixedStamp_[static_cast<size_t>(s->fixedBucket_)] = ++fixedClock_;
   s->fixedBucket_ = s->fixedSlot_ = -1;
   if (--fixedCount_ == 0) fixedMaxRadius_ = 0;
+}
+
+void TSpriteEngine::FixedNearMemoized(float x, float y, float reach, FixedNearMemo& memo) const {
+  const float r = std::max(reach, 0.0f) + static_cast<float>(fixedMaxRadius_) + kFixedSlack;
+  const bool finite = std::isfinite(x) && std::isfinite(y) && std::isfinite(r);
+  if (finite && memo.clock != 0 && x == memo.x && y == memo.y && r == memo.r) {
+    bool holds = fixedStamp_[kFixedAnywhere] <= memo.clock;
+    for (int row = memo.r0; holds && row <= memo.r1; ++row)
+      for (int col = memo.c0; col <= memo.c1; ++col)
+        holds &= fixedStamp_[static_cast<size_t>(row * kFixedCols + col)] <= memo.clock;
+    if (holds) return;
+  }
+  memo.sprites.clear();
+  ForFixedNear(x, y, reach, [&memo](TSprite& s) { memo.sprites.push_back(&s); });
+  memo.clock = 0;
+  if (!finite) return;  // such a place asks every bucket: never kept
+  memo.x = x;
+  memo.y = y;
+  memo.r = r;
+  memo.c0 = FixedColumn(x - r);
+  memo.c1 = FixedColumn(x + r);
+  memo.r0 = FixedRow(y - r);
+  memo.r1 = FixedRow(y + r);
+  memo.clock = fixedClock_;  // any later change stamps its bucket above it
 }
 
 void TSpriteEngine::Insert(TSprite* s) {

@@ -27,6 +27,13 @@ int SpriteList::SlotOf(const Node* leaf, const ListKey& key) {
   return slot;
 }
 
+int SpriteList::SlotOfListed(const Node* leaf, const TSprite* s) {
+  // Looking for the pointer is cheaper than comparing wide keys.
+  int slot = 0;
+  while (leaf->items[slot] != s) ++slot;
+  return slot;
+}
+
 TSprite* SpriteList::Find(int i) const {
   const Node* node = root_;
   int start = 0;
@@ -62,7 +69,7 @@ int SpriteList::IndexOf(const TSprite* s) const {
 TSprite* SpriteList::Next(const TSprite* s) const {
   const Hook& h = HookOf(s);
   const Node* leaf = h.leaf;
-  const int slot = SlotOf(leaf, h.key) + 1;
+  const int slot = SlotOfListed(leaf, s) + 1;
   if (slot < leaf->n) return leaf->items[slot];
   return leaf->next != nullptr ? leaf->next->items[0] : nullptr;
 }
@@ -85,13 +92,19 @@ TSprite*& SpriteList::HeadOf(int z) {
   return farHeads_[z];
 }
 
-SpriteList::Node* SpriteList::LeafBefore(const TSprite* head, const ListKey& key) const {
+SpriteList::Node* SpriteList::LeafBefore(const TSprite* head, const ListKey& key, int& slot) const {
   Node* leaf = HookOf(head).leaf;
-  if (SlotOf(leaf, HookOf(head).key) > 0) return leaf;
+  slot = SlotOfListed(leaf, head);
+  if (slot > 0) return leaf;
   // At a leaf's front the key may still lie below the leaf's lower bound,
   // which is the bound between it and the leaf before it.
-  for (const Node* n = leaf; n->parent != nullptr; n = n->parent)
-    if (n->parentSlot > 0) return key < n->parent->keys[n->parentSlot] ? leaf->prev : leaf;
+  for (const Node* n = leaf; n->parent != nullptr; n = n->parent) {
+    if (n->parentSlot > 0) {
+      if (!(key < n->parent->keys[n->parentSlot])) return leaf;
+      slot = leaf->prev->n;
+      return leaf->prev;
+    }
+  }
   return leaf;  // the first leaf has no lower bound
 }
 
@@ -113,13 +126,19 @@ void SpriteList::JoinRun(TSprite* s) {
 void SpriteList::Insert(TSprite* s) {
   const ListKey& key = HookOf(s).key;
   const TSprite* head = HeadOf(key.z);
-  InsertInto(head != nullptr && key < HookOf(head).key ? LeafBefore(head, key) : LeafFor(key), s);
+  if (head != nullptr && key < HookOf(head).key) {
+    int slot = 0;
+    Node* leaf = LeafBefore(head, key, slot);
+    InsertInto(leaf, s, slot);
+  } else {
+    InsertInto(LeafFor(key), s);
+  }
   JoinRun(s);
 }
 
-void SpriteList::InsertInto(Node* leaf, TSprite* s) {
+void SpriteList::InsertInto(Node* leaf, TSprite* s, int slot) {
   Hook& h = HookOf(s);
-  int slot = SlotOf(leaf, h.key);
+  if (slot < 0) slot = SlotOf(leaf, h.key);
   if (leaf->n == kCap) {
     SplitLeaf(leaf);
     // A key at the split point goes to the end of the left half: the right
@@ -147,13 +166,14 @@ void SpriteList::Move(TSprite* s, const ListKey& key) {
   Hook& h = HookOf(s);
   Node* leaf = h.leaf;
   const TSprite* head = HeadOf(key.z);
-  Node* to = head != nullptr && key < HookOf(head).key ? LeafBefore(head, key) : LeafFor(key);
+  int at = -1;
+  Node* to = head != nullptr && key < HookOf(head).key ? LeafBefore(head, key, at) : LeafFor(key);
   if (to == leaf) {
     // The node's bounds still hold every key in it, and no count changes:
     // positions outside the node stay, and so do the walk's caches.
-    const int from = SlotOf(leaf, h.key);
+    const int from = SlotOfListed(leaf, s);
     LeaveRun(s, leaf, from);
-    int slot = SlotOf(leaf, key);
+    int slot = at >= 0 ? at : SlotOf(leaf, key);
     if (slot > from) {
       --slot;  // the old key, below the new one, was counted
       std::copy(leaf->keys + from + 1, leaf->keys + slot + 1, leaf->keys + from);
@@ -172,7 +192,11 @@ void SpriteList::Move(TSprite* s, const ListKey& key) {
   Erase(s);
   h.key = key;
   // The leaf found stays the right one unless the removal freed a node.
-  InsertInto(reshapes == reshapes_ ? to : LeafFor(key), s);
+  if (reshapes == reshapes_) {
+    InsertInto(to, s, at);
+  } else {
+    InsertInto(LeafFor(key), s);
+  }
   JoinRun(s);
 }
 
@@ -180,7 +204,7 @@ void SpriteList::Erase(TSprite* s) {
   Hook& h = HookOf(s);
   Node* leaf = h.leaf;
   if (leaf == nullptr) return;
-  const int slot = SlotOf(leaf, h.key);
+  const int slot = SlotOfListed(leaf, s);
   LeaveRun(s, leaf, slot);
   std::copy(leaf->keys + slot + 1, leaf->keys + leaf->n, leaf->keys + slot);
   std::copy(leaf->items + slot + 1, leaf->items + leaf->n, leaf->items + slot);

@@ -94,17 +94,20 @@ class SpriteList {
   static Hook& HookOf(TSprite* s);
   static const Hook& HookOf(const TSprite* s);
   static int SlotOf(const Node* leaf, const ListKey& key);
+  // The slot of `s`, which `leaf` holds.
+  static int SlotOfListed(const Node* leaf, const TSprite* s);
   TSprite* Find(int i) const;
   Node* LeafFor(const ListKey& key) const;
   // The leaf that takes `key`, which is below `head`'s key and above every
-  // key in front of `head`.
-  Node* LeafBefore(const TSprite* head, const ListKey& key) const;
+  // key in front of `head`, and the key's slot there.
+  Node* LeafBefore(const TSprite* head, const ListKey& key, int& slot) const;
   // The first listed sprite of each Z, so that a sprite joining the front
   // of a long run of equals needs no search from the root.
   TSprite*& HeadOf(int z);
   void LeaveRun(TSprite* s, const Node* leaf, int slot);
   void JoinRun(TSprite* s);
-  void InsertInto(Node* leaf, TSprite* s);
+  // Lists `s` in `leaf` at `slot`, or where its key goes when slot < 0.
+  void InsertInto(Node* leaf, TSprite* s, int slot = -1);
   void SplitLeaf(Node* leaf);
   void SplitInner(Node* inner);
   // Adds `child` as parent's child `at` with lower bound `key`; the sprites
