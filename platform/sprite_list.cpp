@@ -159,7 +159,8 @@ void SpriteList::InsertInto(Node* leaf, TSprite* s, int slot) {
     ++c->parent->counts[c->parentSlot];
     ++c->parent->count;
   }
-  ++version_;
+  // The walk's leaf keeps its place unless the new sprite lies before it.
+  if (cacheVersion_ == version_ && leaf != cacheLeaf_ && h.key < cacheLeaf_->keys[0]) ++cacheStart_;
 }
 
 void SpriteList::Move(TSprite* s, const ListKey& key) {
@@ -206,6 +207,7 @@ void SpriteList::Erase(TSprite* s) {
   if (leaf == nullptr) return;
   const int slot = SlotOfListed(leaf, s);
   LeaveRun(s, leaf, slot);
+  if (cacheVersion_ == version_ && leaf != cacheLeaf_ && h.key < cacheLeaf_->keys[0]) --cacheStart_;
   std::copy(leaf->keys + slot + 1, leaf->keys + leaf->n, leaf->keys + slot);
   std::copy(leaf->items + slot + 1, leaf->items + leaf->n, leaf->items + slot);
   --leaf->n;
@@ -215,7 +217,6 @@ void SpriteList::Erase(TSprite* s) {
     --c->parent->counts[c->parentSlot];
     --c->parent->count;
   }
-  ++version_;
   Rebalance(leaf);
 }
 
@@ -325,6 +326,7 @@ void SpriteList::RemoveChild(Node* parent, int at) {
   }
   delete child;
   ++reshapes_;
+  ++version_;
   Rebalance(parent);
 }
 
@@ -336,6 +338,7 @@ void SpriteList::Rebalance(Node* node) {
       root_->parentSlot = 0;
       delete node;
       ++reshapes_;
+      ++version_;
     }
     return;
   }

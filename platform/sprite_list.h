@@ -58,8 +58,8 @@ class SpriteList {
   int Count() const { return root_->count; }
 
   // The sprite at position i, or null outside 0..Count() - 1. Walking the
-  // positions in order costs constant time a step while nothing is inserted
-  // or removed.
+  // positions in order costs constant time a step while no node is freed:
+  // insertions and removals elsewhere only shift the walk's leaf.
   TSprite* At(int i) const {
     if (i < 0 || i >= root_->count) return nullptr;
     if (cacheVersion_ == version_) {
@@ -122,7 +122,7 @@ class SpriteList {
   static constexpr int kHeadRange = 4096;  // Z values kept in heads_; others in farHeads_
   std::vector<TSprite*> heads_ = std::vector<TSprite*>(kHeadRange);
   std::unordered_map<int, TSprite*> farHeads_;
-  uint64_t version_ = 0;   // changes with every insertion and removal
+  uint64_t version_ = 0;   // changes whenever a node is freed: the caches may dangle
   uint64_t reshapes_ = 0;  // changes whenever a node is freed
   mutable uint64_t cacheVersion_ = ~uint64_t{0};
   mutable const Node* cacheLeaf_ = nullptr;
