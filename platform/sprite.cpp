@@ -343,25 +343,34 @@ void TSpriteEngine::RemoveFixed(TSprite* s) {
 
 void TSpriteEngine::FixedNearMemoized(float x, float y, float reach, FixedNearMemo& memo) const {
   const float r = std::max(reach, 0.0f) + static_cast<float>(fixedMaxRadius_) + kFixedSlack;
-  const bool finite = std::isfinite(x) && std::isfinite(y) && std::isfinite(r);
-  if (finite && memo.clock != 0 && x == memo.x && y == memo.y && r == memo.r) {
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(r)) {
+    // Such a place asks every bucket: never kept.
+    memo.sprites.clear();
+    memo.clock = 0;
+    ForFixedNear(x, y, reach, [&memo](TSprite& s) { memo.sprites.push_back(&s); });
+    return;
+  }
+  // The answer is every sprite of the buckets the reach touches, so it holds
+  // for any place with the same buckets while none of them changes.
+  const bool samePlace = x == memo.x && y == memo.y && r == memo.r;
+  const int c0 = samePlace ? memo.c0 : FixedColumn(x - r), c1 = samePlace ? memo.c1 : FixedColumn(x + r);
+  const int r0 = samePlace ? memo.r0 : FixedRow(y - r), r1 = samePlace ? memo.r1 : FixedRow(y + r);
+  memo.x = x;
+  memo.y = y;
+  if (memo.clock != 0 && r == memo.r && c0 == memo.c0 && c1 == memo.c1 && r0 == memo.r0 && r1 == memo.r1) {
     bool holds = fixedStamp_[kFixedAnywhere] <= memo.clock;
-    for (int row = memo.r0; holds && row <= memo.r1; ++row)
-      for (int col = memo.c0; col <= memo.c1; ++col)
+    for (int row = r0; holds && row <= r1; ++row)
+      for (int col = c0; col <= c1; ++col)
         holds &= fixedStamp_[static_cast<size_t>(row * kFixedCols + col)] <= memo.clock;
     if (holds) return;
   }
   memo.sprites.clear();
   ForFixedNear(x, y, reach, [&memo](TSprite& s) { memo.sprites.push_back(&s); });
-  memo.clock = 0;
-  if (!finite) return;  // such a place asks every bucket: never kept
-  memo.x = x;
-  memo.y = y;
   memo.r = r;
-  memo.c0 = FixedColumn(x - r);
-  memo.c1 = FixedColumn(x + r);
-  memo.r0 = FixedRow(y - r);
-  memo.r1 = FixedRow(y + r);
+  memo.c0 = c0;
+  memo.c1 = c1;
+  memo.r0 = r0;
+  memo.r1 = r1;
   memo.clock = fixedClock_;  // any later change stamps its bucket above it
 }
 

@@ -103,7 +103,8 @@ TEST(SpriteIndex, PlantedSpritesNearAPlaceAreAllFound) {
 
 TEST(SpriteIndex, KeptAnswersNearAPlaceFollowPlantingAndFreeing) {
   Field f(9);
-  // Callers at fixed places keep their answers from one change to the next.
+  // Callers keep their answers from one change to the next; the odd ones
+  // walk a few pixels at a time, as soldiers do, the even ones stay put.
   std::vector<std::pair<float, float>> places;
   for (int i = 0; i < 12; ++i)
     places.emplace_back(static_cast<float>(f.rng.Random(900) - 50),
@@ -113,6 +114,10 @@ TEST(SpriteIndex, KeptAnswersNearAPlaceFollowPlantingAndFreeing) {
   for (int step = 0; step < 400; ++step) {
     f.Change();
     for (size_t p = 0; p < places.size(); ++p) {
+      if (p % 2 == 1) {
+        places[p].first += static_cast<float>(f.rng.Random(21) - 10);
+        places[p].second += static_cast<float>(f.rng.Random(21) - 10);
+      }
       const auto [x, y] = places[p];
       f.engine.FixedNearMemoized(x, y, 20, memos[p]);
       std::vector<TSprite*> fresh;
