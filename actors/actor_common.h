@@ -53,16 +53,16 @@ void ScanTagged(TSpriteEngine& engine, Tag tag, F&& visit) {
 // holds, or null: what a scan that stops at its first match finds, as long
 // as nothing changes the list before that match. `match` must change nothing.
 template <class Range, class P>
-TSprite* FirstListed(const TSpriteEngine& engine, const Range& candidates, P&& match,
-                     TSprite* best = nullptr) {
-  int bestAt = best ? engine.IndexOf(best) : -1;
+TSprite* FirstListed(const TSpriteEngine&, const Range& candidates, P&& match, TSprite* best = nullptr) {
+  // Places compared by key alone; a sprite not listed counts as before
+  // every listed one, as its place -1 would.
+  const auto before = [](const TSprite& a, const TSprite& b) {
+    if (!TSpriteEngine::Listed(a)) return TSpriteEngine::Listed(b);
+    return TSpriteEngine::Listed(b) && TSpriteEngine::ListedBefore(a, b);
+  };
   for (TSprite* s : candidates) {
     if (!match(*s)) continue;
-    const int at = engine.IndexOf(s);
-    if (best == nullptr || at < bestAt) {
-      best = s;
-      bestAt = at;
-    }
+    if (best == nullptr || before(*s, *best)) best = s;
   }
   return best;
 }
@@ -91,43 +91,46 @@ inline void FixedNear(const TSpriteEngine& engine, float x, float y, float reach
 template <class A, class F>
 void ScanMovingSelf(TSpriteEngine& engine, TSprite& self, const std::vector<TSprite*>& candidates, A&& acts,
                     F&& visit) {
-  thread_local std::vector<std::pair<int, TSprite*>> order;
+  thread_local std::vector<TSprite*> order;
   order.clear();
   for (TSprite* c : candidates)
-    if (c != &self && acts(*c)) order.emplace_back(0, c);
+    if (c != &self && acts(*c)) order.push_back(c);
   if (order.empty()) return;
-  const int n = engine.SpriteCount();
-  int selfAt = engine.IndexOf(&self);
-  if (selfAt < 0) {
+  if (!TSpriteEngine::Listed(self)) {
     ScanSprites(engine, visit);  // not listed: only the walk itself knows
     return;
   }
-  // Places in the list without `self`; that list does not change meanwhile.
+  // The candidates in the order of the list without `self`, which does not
+  // change meanwhile. A candidate at place k there is at k in the real list
+  // in front of `self` and at k + 1 behind it.
   size_t kept = 0;
-  for (size_t j = 0; j < order.size(); ++j) {
-    const int at = engine.IndexOf(order[j].second);
-    if (at >= 0) order[kept++] = {at > selfAt ? at - 1 : at, order[j].second};
-  }
+  for (TSprite* c : order)
+    if (TSpriteEngine::Listed(*c)) order[kept++] = c;
   order.resize(kept);
-  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(order.begin(), order.end(),
+            [](const TSprite* a, const TSprite* b) { return TSpriteEngine::ListedBefore(*a, *b); });
   order.erase(std::unique(order.begin(), order.end()), order.end());
-  // The walk's index over the real list; a sprite at place k in the list
-  // without `self` is at k in front of `self` and at k + 1 behind it.
-  int i = 0;
-  while (true) {
-    TSprite* next = nullptr;
-    for (const auto& [k, c] : order) {
-      const int at = k < selfAt ? k : k + 1;
-      if (at >= i) {
-        i = at;
-        next = c;
-        break;
-      }
-    }
-    if (next == nullptr || i >= n) return;
-    if (visit(*next)) return;
-    selfAt = engine.IndexOf(&self);
-    ++i;
+  const auto selfBefore = [&self](const TSprite& c) { return TSpriteEngine::ListedBefore(self, c); };
+  // Whether b comes right after a in the list without `self`.
+  const auto adjacent = [&](const TSprite& a, const TSprite& b) {
+    const TSprite* n = engine.ListedAfter(a);
+    if (n == &self) n = engine.ListedAfter(self);
+    return n == &b;
+  };
+  // The walk goes on at the place after the last visit's; which candidate
+  // sits there follows from the order alone. The last one comes again if
+  // `self` has moved from behind it to before it. The next one is missed if
+  // it directly followed the last one and `self` has moved from before the
+  // last one to behind the next, shifting it back onto the place just
+  // visited; the one after it is then at least two places on.
+  size_t j = 0;
+  while (j < order.size()) {
+    TSprite& c = *order[j];
+    const bool wasBefore = selfBefore(c);
+    if (visit(c)) return;
+    if (!wasBefore && selfBefore(c)) continue;
+    ++j;
+    if (j < order.size() && wasBefore && !selfBefore(*order[j]) && adjacent(c, *order[j])) ++j;
   }
 }
 

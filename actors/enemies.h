@@ -61,6 +61,7 @@ class TNemec : public TSentSprite {
   bool GoRight = false;
   int BlockedCount = 0;
   SpriteRef<TTen> Shadow;
+  TSpriteEngine::FixedNearMemo MushroomsNear;
 };
 
 // Bomb thrower: walks down its column, stops, throws a TBomb, walks on.
@@ -111,6 +112,7 @@ class TNemec_5 : public TSentSprite {
   bool Parachute = true;
   uint8_t ParachuteAlpha = 255;
   SpriteRef<TTen> Shadow;
+  TSpriteEngine::FixedNearMemo MushroomsNear;
 };
 
 // Falling paratrooper: straight down through the field, crushing mushrooms.
@@ -126,6 +128,7 @@ class TNemec_6 : public TSentSprite {
   bool Parachute = true;
   uint8_t ParachuteAlpha = 255;
   SpriteRef<TTen> Shadow;
+  TSpriteEngine::FixedNearMemo MushroomsNear;
 };
 
 // Flame-thrower: walks down; stops to burn each mushroom right below it.
@@ -241,7 +244,8 @@ void ApplyPicture(TAnimatedSprite& s, const std::string& picture, float speed, b
 // runs AttackMushroomNear.
 void SnakeStep(TSprite& soldier, int& row, int& col, bool& goRight, int& blockedCount);
 // Draw order of a grid walker against the mushrooms near it.
-void SortAgainstMushrooms(TSprite& soldier);
+// `memo` keeps the mushrooms found near it from tick to tick.
+void SortAgainstMushrooms(TSprite& soldier, TSpriteEngine::FixedNearMemo& memo);
 // The mushroom attack of a blocked grid walker; Random(2) picks row or column.
 void AttackMushroomNear(TSprite& soldier);
 // The cell tracking of TNemec_3, _4, _6 and _7 at the end of their Move:

@@ -125,10 +125,10 @@ void ApplyPicture(TAnimatedSprite& s, const std::string& picture, float speed, b
   s.SetAnim(picture, 0, s.PatternCount(), speed, looped, 0);
 }
 
-void SortAgainstMushrooms(TSprite& soldier) {
+void SortAgainstMushrooms(TSprite& soldier, TSpriteEngine::FixedNearMemo& memo) {
   // Only mushrooms near it can move it; they stay where they were planted.
-  thread_local std::vector<TSprite*> near;
-  FixedNear(*soldier.Engine, soldier.X, soldier.Y, static_cast<float>(kSoldierRadius), near);
+  soldier.Engine->FixedNearMemoized(soldier.X, soldier.Y, static_cast<float>(kSoldierRadius), memo);
+  const std::vector<TSprite*>& near = memo.sprites;
   const auto touches = [&](const TSprite& g) {
     return g.Is(tags::kGrib) &&
            DistanceBetween(soldier, g) < static_cast<float>(g.CollideRadius + kSoldierRadius);

@@ -81,7 +81,8 @@ void TGrib::Move(float delta) {
   // Drawn in front of whatever stands behind it on the field. Only nearby
   // mushrooms and the trees can move it, so only they are visited.
   thread_local std::vector<TSprite*> near;
-  FixedNear(*Engine, X, Y, static_cast<float>(CollideRadius), near);
+  Engine->FixedNearMemoized(X, Y, static_cast<float>(CollideRadius), near_);
+  near.assign(near_.sprites.begin(), near_.sprites.end());
   const std::vector<TSprite*>& trees = Engine->Tagged(tags::kTree);
   near.insert(near.end(), trees.begin(), trees.end());
   ScanMovingSelf(

@@ -49,6 +49,9 @@ class TGrib : public TAnimatedSprite {
   int Growth = 1;
   int Kind = 1;
   int Lifetime = 0;  // ticks left for kinds 6 and 7
+
+ private:
+  TSpriteEngine::FixedNearMemo near_;  // it stays where it was planted
 };
 
 // LoseLife (up to 10) and the "bonus_lopata" bonus (up to 20): walks the

@@ -324,6 +324,7 @@ void TSpriteEngine::AddFixed(TSprite* s) {
   s->fixedBucket_ = bucket;
   s->fixedSlot_ = static_cast<int>(members.size());
   members.push_back(s);
+  fixedStamp_[static_cast<size_t>(bucket)] = ++fixedClock_;
   ++fixedCount_;
   fixedMaxRadius_ = std::max(fixedMaxRadius_, s->CollideRadius);
 }
@@ -335,8 +336,42 @@ void TSpriteEngine::RemoveFixed(TSprite* s) {
   members[static_cast<size_t>(s->fixedSlot_)] = last;
   last->fixedSlot_ = s->fixedSlot_;
   members.pop_back();
+  fixedStamp_[static_cast<size_t>(s->fixedBucket_)] = ++fixedClock_;
   s->fixedBucket_ = s->fixedSlot_ = -1;
   if (--fixedCount_ == 0) fixedMaxRadius_ = 0;
+}
+
+void TSpriteEngine::FixedNearMemoized(float x, float y, float reach, FixedNearMemo& memo) const {
+  const float r = std::max(reach, 0.0f) + static_cast<float>(fixedMaxRadius_) + kFixedSlack;
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(r)) {
+    // Such a place asks every bucket: never kept.
+    memo.sprites.clear();
+    memo.clock = 0;
+    ForFixedNear(x, y, reach, [&memo](TSprite& s) { memo.sprites.push_back(&s); });
+    return;
+  }
+  // The answer is every sprite of the buckets the reach touches, so it holds
+  // for any place with the same buckets while none of them changes.
+  const bool samePlace = x == memo.x && y == memo.y && r == memo.r;
+  const int c0 = samePlace ? memo.c0 : FixedColumn(x - r), c1 = samePlace ? memo.c1 : FixedColumn(x + r);
+  const int r0 = samePlace ? memo.r0 : FixedRow(y - r), r1 = samePlace ? memo.r1 : FixedRow(y + r);
+  memo.x = x;
+  memo.y = y;
+  if (memo.clock != 0 && r == memo.r && c0 == memo.c0 && c1 == memo.c1 && r0 == memo.r0 && r1 == memo.r1) {
+    bool holds = fixedStamp_[kFixedAnywhere] <= memo.clock;
+    for (int row = r0; holds && row <= r1; ++row)
+      for (int col = c0; col <= c1; ++col)
+        holds &= fixedStamp_[static_cast<size_t>(row * kFixedCols + col)] <= memo.clock;
+    if (holds) return;
+  }
+  memo.sprites.clear();
+  ForFixedNear(x, y, reach, [&memo](TSprite& s) { memo.sprites.push_back(&s); });
+  memo.r = r;
+  memo.c0 = c0;
+  memo.c1 = c1;
+  memo.r0 = r0;
+  memo.r1 = r1;
+  memo.clock = fixedClock_;  // any later change stamps its bucket above it
 }
 
 void TSpriteEngine::Insert(TSprite* s) {
@@ -352,12 +387,8 @@ void TSpriteEngine::Resort(TSprite* s, int z) {
   if (s->listHook_.leaf == nullptr) {
     s->listHook_.key = key;
     list_.Insert(s);
-  } else if (list_.KeepsPlace(s, key)) {
-    list_.Rekey(s, key);  // already in front of every other sprite of that Z
   } else {
-    list_.Erase(s);
-    s->listHook_.key = key;
-    list_.Insert(s);
+    list_.Move(s, key);
   }
 }
 

@@ -203,8 +203,25 @@ class TSpriteEngine {
   // Position of a listed sprite in the list (what SpriteAt(i) returns it
   // for), or -1. Logarithmic, so scans can be answered without walking.
   int IndexOf(const TSprite* s) const { return list_.IndexOf(s); }
+  // The same questions in constant time, for scans that only compare places:
+  // whether `s` is listed, whether listed `a` comes before listed `b`, and
+  // the sprite right behind listed `s` (null at the end).
+  static bool Listed(const TSprite& s) { return s.listHook_.leaf != nullptr; }
+  static bool ListedBefore(const TSprite& a, const TSprite& b) { return a.listHook_.key < b.listHook_.key; }
+  TSprite* ListedAfter(const TSprite& s) const { return list_.Next(&s); }
   // The listed sprites whose Name is `tag`, in no particular order.
   const std::vector<TSprite*>& Tagged(Tag tag) const;
+
+  // A kept answer of ForFixedNear for one caller: refreshed only when a
+  // fixed sprite joins or leaves one of its buckets, or the query changes.
+  struct FixedNearMemo {
+    std::vector<TSprite*> sprites;
+    float x = 0, y = 0, r = -1;
+    int c0 = 0, c1 = -1, r0 = 0, r1 = -1;
+    uint64_t clock = 0;
+  };
+  // ForFixedNear's sprites into memo.sprites, from the memo while it holds.
+  void FixedNearMemoized(float x, float y, float reach, FixedNearMemo& memo) const;
 
   // Sprites that keep X, Y and CollideRadius from registration until they
   // are freed (planted mushrooms) can be found by place: AddFixed registers
@@ -260,6 +277,10 @@ class TSpriteEngine {
   std::vector<std::vector<TSprite*>> tagged_;  // by tag id; id 0 is not kept
   std::vector<std::vector<TSprite*>> fixed_ = std::vector<std::vector<TSprite*>>(kFixedAnywhere + 1);
   int fixedCount_ = 0;
+  // When each bucket last gained or lost a sprite, on a clock that ticks
+  // with every change.
+  std::vector<uint64_t> fixedStamp_ = std::vector<uint64_t>(kFixedAnywhere + 1);
+  uint64_t fixedClock_ = 0;
   int fixedMaxRadius_ = 0;
   uint64_t nextRank_ = ~uint64_t{0};
   bool clearing_ = false;

@@ -27,6 +27,13 @@ int SpriteList::SlotOf(const Node* leaf, const ListKey& key) {
   return slot;
 }
 
+int SpriteList::SlotOfListed(const Node* leaf, const TSprite* s) {
+  // Looking for the pointer is cheaper than comparing wide keys.
+  int slot = 0;
+  while (leaf->items[slot] != s) ++slot;
+  return slot;
+}
+
 TSprite* SpriteList::Find(int i) const {
   const Node* node = root_;
   int start = 0;
@@ -59,16 +66,79 @@ int SpriteList::IndexOf(const TSprite* s) const {
   return start + slot;
 }
 
-void SpriteList::Insert(TSprite* s) {
-  Hook& h = HookOf(s);
-  Node* leaf = root_;
-  while (!leaf->leaf) {
-    // The last child whose lower bound is not above the key.
-    const int c =
-        static_cast<int>(std::upper_bound(leaf->keys + 1, leaf->keys + leaf->n, h.key) - leaf->keys) - 1;
-    leaf = leaf->kids[c];
+TSprite* SpriteList::Next(const TSprite* s) const {
+  const Hook& h = HookOf(s);
+  const Node* leaf = h.leaf;
+  const int slot = SlotOfListed(leaf, s) + 1;
+  if (slot < leaf->n) return leaf->items[slot];
+  return leaf->next != nullptr ? leaf->next->items[0] : nullptr;
+}
+
+SpriteList::Node* SpriteList::LeafFor(const ListKey& key) const {
+  Node* node = root_;
+  const unsigned __int128 k = key.Wide();
+  while (!node->leaf) {
+    // The last child whose lower bound is not above the key, counted
+    // without branches like SlotOf.
+    int c = 0;
+    for (int i = 1; i < node->n; ++i) c += node->keys[i].Wide() <= k;
+    node = node->kids[c];
   }
-  int slot = SlotOf(leaf, h.key);
+  return node;
+}
+
+TSprite*& SpriteList::HeadOf(int z) {
+  if (z >= 0 && z < kHeadRange) return heads_[static_cast<size_t>(z)];
+  return farHeads_[z];
+}
+
+SpriteList::Node* SpriteList::LeafBefore(const TSprite* head, const ListKey& key, int& slot) const {
+  Node* leaf = HookOf(head).leaf;
+  slot = SlotOfListed(leaf, head);
+  if (slot > 0) return leaf;
+  // At a leaf's front the key may still lie below the leaf's lower bound,
+  // which is the bound between it and the leaf before it.
+  for (const Node* n = leaf; n->parent != nullptr; n = n->parent) {
+    if (n->parentSlot > 0) {
+      if (!(key < n->parent->keys[n->parentSlot])) return leaf;
+      slot = leaf->prev->n;
+      return leaf->prev;
+    }
+  }
+  return leaf;  // the first leaf has no lower bound
+}
+
+void SpriteList::LeaveRun(TSprite* s, const Node* leaf, int slot) {
+  const int z = HookOf(s).key.z;
+  TSprite*& head = HeadOf(z);
+  if (head != s) return;
+  TSprite* next = slot + 1 < leaf->n      ? leaf->items[slot + 1]
+                  : leaf->next != nullptr ? leaf->next->items[0]
+                                          : nullptr;
+  head = next != nullptr && HookOf(next).key.z == z ? next : nullptr;
+}
+
+void SpriteList::JoinRun(TSprite* s) {
+  TSprite*& head = HeadOf(HookOf(s).key.z);
+  if (head == nullptr || HookOf(s).key < HookOf(head).key) head = s;
+}
+
+void SpriteList::Insert(TSprite* s) {
+  const ListKey& key = HookOf(s).key;
+  const TSprite* head = HeadOf(key.z);
+  if (head != nullptr && key < HookOf(head).key) {
+    int slot = 0;
+    Node* leaf = LeafBefore(head, key, slot);
+    InsertInto(leaf, s, slot);
+  } else {
+    InsertInto(LeafFor(key), s);
+  }
+  JoinRun(s);
+}
+
+void SpriteList::InsertInto(Node* leaf, TSprite* s, int slot) {
+  Hook& h = HookOf(s);
+  if (slot < 0) slot = SlotOf(leaf, h.key);
   if (leaf->n == kCap) {
     SplitLeaf(leaf);
     // A key at the split point goes to the end of the left half: the right
@@ -89,14 +159,55 @@ void SpriteList::Insert(TSprite* s) {
     ++c->parent->counts[c->parentSlot];
     ++c->parent->count;
   }
-  ++version_;
+  // The walk's leaf keeps its place unless the new sprite lies before it.
+  if (cacheVersion_ == version_ && leaf != cacheLeaf_ && h.key < cacheLeaf_->keys[0]) ++cacheStart_;
+}
+
+void SpriteList::Move(TSprite* s, const ListKey& key) {
+  Hook& h = HookOf(s);
+  Node* leaf = h.leaf;
+  const TSprite* head = HeadOf(key.z);
+  int at = -1;
+  Node* to = head != nullptr && key < HookOf(head).key ? LeafBefore(head, key, at) : LeafFor(key);
+  if (to == leaf) {
+    // The node's bounds still hold every key in it, and no count changes:
+    // positions outside the node stay, and so do the walk's caches.
+    const int from = SlotOfListed(leaf, s);
+    LeaveRun(s, leaf, from);
+    int slot = at >= 0 ? at : SlotOf(leaf, key);
+    if (slot > from) {
+      --slot;  // the old key, below the new one, was counted
+      std::copy(leaf->keys + from + 1, leaf->keys + slot + 1, leaf->keys + from);
+      std::copy(leaf->items + from + 1, leaf->items + slot + 1, leaf->items + from);
+    } else {
+      std::copy_backward(leaf->keys + slot, leaf->keys + from, leaf->keys + from + 1);
+      std::copy_backward(leaf->items + slot, leaf->items + from, leaf->items + from + 1);
+    }
+    leaf->keys[slot] = key;
+    leaf->items[slot] = s;
+    h.key = key;
+    JoinRun(s);
+    return;
+  }
+  const uint64_t reshapes = reshapes_;
+  Erase(s);
+  h.key = key;
+  // The leaf found stays the right one unless the removal freed a node.
+  if (reshapes == reshapes_) {
+    InsertInto(to, s, at);
+  } else {
+    InsertInto(LeafFor(key), s);
+  }
+  JoinRun(s);
 }
 
 void SpriteList::Erase(TSprite* s) {
   Hook& h = HookOf(s);
   Node* leaf = h.leaf;
   if (leaf == nullptr) return;
-  const int slot = SlotOf(leaf, h.key);
+  const int slot = SlotOfListed(leaf, s);
+  LeaveRun(s, leaf, slot);
+  if (cacheVersion_ == version_ && leaf != cacheLeaf_ && h.key < cacheLeaf_->keys[0]) --cacheStart_;
   std::copy(leaf->keys + slot + 1, leaf->keys + leaf->n, leaf->keys + slot);
   std::copy(leaf->items + slot + 1, leaf->items + leaf->n, leaf->items + slot);
   --leaf->n;
@@ -106,24 +217,7 @@ void SpriteList::Erase(TSprite* s) {
     --c->parent->counts[c->parentSlot];
     --c->parent->count;
   }
-  ++version_;
   Rebalance(leaf);
-}
-
-bool SpriteList::KeepsPlace(const TSprite* s, const ListKey& key) const {
-  // Only inside a leaf: at its edges the inner nodes' bounds would need
-  // mending as well, and the general path is short anyway.
-  const Hook& h = HookOf(s);
-  const Node* leaf = h.leaf;
-  if (leaf == nullptr) return false;
-  const int slot = SlotOf(leaf, h.key);
-  return slot > 0 && slot + 1 < leaf->n && leaf->keys[slot - 1] < key && key < leaf->keys[slot + 1];
-}
-
-void SpriteList::Rekey(TSprite* s, const ListKey& key) {
-  Hook& h = HookOf(s);
-  h.leaf->keys[SlotOf(h.leaf, h.key)] = key;
-  h.key = key;
 }
 
 void SpriteList::SplitLeaf(Node* leaf) {
@@ -231,6 +325,8 @@ void SpriteList::RemoveChild(Node* parent, int at) {
     if (child->next != nullptr) child->next->prev = child->prev;
   }
   delete child;
+  ++reshapes_;
+  ++version_;
   Rebalance(parent);
 }
 
@@ -241,6 +337,8 @@ void SpriteList::Rebalance(Node* node) {
       root_->parent = nullptr;
       root_->parentSlot = 0;
       delete node;
+      ++reshapes_;
+      ++version_;
     }
     return;
   }

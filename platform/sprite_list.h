@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 namespace zx {
 
@@ -56,8 +58,8 @@ class SpriteList {
   int Count() const { return root_->count; }
 
   // The sprite at position i, or null outside 0..Count() - 1. Walking the
-  // positions in order costs constant time a step while nothing is inserted
-  // or removed.
+  // positions in order costs constant time a step while no node is freed:
+  // insertions and removals elsewhere only shift the walk's leaf.
   TSprite* At(int i) const {
     if (i < 0 || i >= root_->count) return nullptr;
     if (cacheVersion_ == version_) {
@@ -76,21 +78,36 @@ class SpriteList {
 
   // Position of a listed sprite, or -1 when `s` is not listed.
   int IndexOf(const TSprite* s) const;
+  // The sprite right behind a listed `s` in list order, or null at the end.
+  TSprite* Next(const TSprite* s) const;
 
   // Lists `s` by the key in its hook; the key must differ from every listed one.
   void Insert(TSprite* s);
   // Takes a listed sprite out; nothing else moves out of its node's arrays.
   void Erase(TSprite* s);
-  // Whether a listed sprite given `key` would keep its position.
-  bool KeepsPlace(const TSprite* s, const ListKey& key) const;
-  // Gives a listed sprite a key that keeps its position (KeepsPlace).
-  void Rekey(TSprite* s, const ListKey& key);
+  // Gives a listed sprite a new key (unlike every listed one) and its place
+  // by it. A move inside one node shifts only that node's entries and keeps
+  // every other sprite's position.
+  void Move(TSprite* s, const ListKey& key);
 
  private:
   static Hook& HookOf(TSprite* s);
   static const Hook& HookOf(const TSprite* s);
   static int SlotOf(const Node* leaf, const ListKey& key);
+  // The slot of `s`, which `leaf` holds.
+  static int SlotOfListed(const Node* leaf, const TSprite* s);
   TSprite* Find(int i) const;
+  Node* LeafFor(const ListKey& key) const;
+  // The leaf that takes `key`, which is below `head`'s key and above every
+  // key in front of `head`, and the key's slot there.
+  Node* LeafBefore(const TSprite* head, const ListKey& key, int& slot) const;
+  // The first listed sprite of each Z, so that a sprite joining the front
+  // of a long run of equals needs no search from the root.
+  TSprite*& HeadOf(int z);
+  void LeaveRun(TSprite* s, const Node* leaf, int slot);
+  void JoinRun(TSprite* s);
+  // Lists `s` in `leaf` at `slot`, or where its key goes when slot < 0.
+  void InsertInto(Node* leaf, TSprite* s, int slot = -1);
   void SplitLeaf(Node* leaf);
   void SplitInner(Node* inner);
   // Adds `child` as parent's child `at` with lower bound `key`; the sprites
@@ -102,7 +119,11 @@ class SpriteList {
   void FreeTree(Node* node);
 
   Node* root_;
-  uint64_t version_ = 0;  // changes with every insertion and removal
+  static constexpr int kHeadRange = 4096;  // Z values kept in heads_; others in farHeads_
+  std::vector<TSprite*> heads_ = std::vector<TSprite*>(kHeadRange);
+  std::unordered_map<int, TSprite*> farHeads_;
+  uint64_t version_ = 0;   // changes whenever a node is freed: the caches may dangle
+  uint64_t reshapes_ = 0;  // changes whenever a node is freed
   mutable uint64_t cacheVersion_ = ~uint64_t{0};
   mutable const Node* cacheLeaf_ = nullptr;
   mutable int cacheStart_ = 0;  // position of cacheLeaf_'s first sprite

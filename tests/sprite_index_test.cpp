@@ -70,6 +70,8 @@ void ExpectAnswersMatchTheWalk(const TSpriteEngine& e) {
   for (int i = 0; i < e.SpriteCount(); ++i) {
     TSprite* s = e.SpriteAt(i);
     ASSERT_EQ(e.IndexOf(s), i);
+    EXPECT_EQ(e.ListedAfter(*s), e.SpriteAt(i + 1));
+    if (i > 0) EXPECT_TRUE(TSpriteEngine::ListedBefore(*e.SpriteAt(i - 1), *s));
     const std::vector<TSprite*>& members = e.Tagged(s->NameTag());
     EXPECT_EQ(std::count(members.begin(), members.end(), s), 1) << "listed once under its own tag";
   }
@@ -95,6 +97,35 @@ TEST(SpriteIndex, PlantedSpritesNearAPlaceAreAllFound) {
       if (std::hypot(s->X - x, s->Y - y) >= 25 + static_cast<float>(s->CollideRadius)) continue;
       // Planted sprites within reach are among the answers; others never are.
       EXPECT_EQ(std::find(near.begin(), near.end(), s) != near.end(), f.planted.count(s) == 1);
+    }
+  }
+}
+
+TEST(SpriteIndex, KeptAnswersNearAPlaceFollowPlantingAndFreeing) {
+  Field f(9);
+  // Callers keep their answers from one change to the next; the odd ones
+  // walk a few pixels at a time, as soldiers do, the even ones stay put.
+  std::vector<std::pair<float, float>> places;
+  for (int i = 0; i < 12; ++i)
+    places.emplace_back(static_cast<float>(f.rng.Random(900) - 50),
+                        static_cast<float>(f.rng.Random(700) - 50));
+  places.emplace_back(-1000.0f, 5000.0f);  // beyond the grid: its edge buckets
+  std::vector<TSpriteEngine::FixedNearMemo> memos(places.size());
+  for (int step = 0; step < 400; ++step) {
+    f.Change();
+    for (size_t p = 0; p < places.size(); ++p) {
+      if (p % 2 == 1) {
+        places[p].first += static_cast<float>(f.rng.Random(21) - 10);
+        places[p].second += static_cast<float>(f.rng.Random(21) - 10);
+      }
+      const auto [x, y] = places[p];
+      f.engine.FixedNearMemoized(x, y, 20, memos[p]);
+      std::vector<TSprite*> fresh;
+      FixedNear(f.engine, x, y, 20, fresh);
+      std::vector<TSprite*> kept = memos[p].sprites;
+      std::sort(kept.begin(), kept.end());
+      std::sort(fresh.begin(), fresh.end());
+      ASSERT_EQ(kept, fresh) << "step " << step << ", place " << p;
     }
   }
 }
