@@ -28,9 +28,10 @@ phase_done() {
   phase_start=$SECONDS
 }
 
-# Undefined behaviour must stop the program, not just print a line.
+# Undefined behaviour must stop the program, not just print a line. The
+# benchmarks run nothing under ctest, so the checked tree leaves them out.
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVEX_SANITIZE=ON \
-  -DBUILD_TESTING=ON -DZARVEX_BENCHMARKS=ON \
+  -DBUILD_TESTING=ON -DZARVEX_BENCHMARKS=OFF \
   -DCMAKE_CXX_FLAGS="-fno-sanitize-recover=undefined" >&2
 
 # The data generator runs checked too, and so does every game a test starts.
