@@ -15,6 +15,7 @@
 #include "game_fixture.h"
 #include "gameplay/battlefield.h"
 #include "gameplay/play_module.h"
+#include "in_process_game.h"
 #include "persistence/config.h"
 #include "platform/gui.h"
 #include "platform/gui_loader.h"
@@ -61,24 +62,13 @@ void Middle(const GameDir& dir, const std::string& name, int& x, int& y) {
 void RunInProcess(const GameDir& dir, const std::string& script, int startStage, int ticks,
                   const std::function<void(Game&, int)>& each) {
   dir.Write("in.txt", script);
-  const auto home = std::filesystem::current_path();
-  ASSERT_EQ(chdir(dir.Path().c_str()), 0);
-  SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER);
-  {
-    GameConfig cfg;
-    cfg.options.headless = true;
-    cfg.options.seed = 3;
-    cfg.options.uncapped = true;
-    cfg.options.startStage = startStage;
-    cfg.options.inputPath = dir.File("in.txt");
-    cfg.device = std::make_unique<NullDevice>();
-    Game game(std::move(cfg));
-    int code = 0;
-    EXPECT_TRUE(game.FormCreate(code));
-    for (int t = 0; t < ticks && game.Step(); ++t) each(game, t);
-  }
-  SDL_Quit();
-  std::filesystem::current_path(home);
+  zx::HarnessOptions opt;
+  opt.seed = 3;
+  opt.startStage = startStage;
+  opt.inputPath = dir.File("in.txt");
+  zxtest::InProcessGame run(dir, opt);
+  EXPECT_TRUE(run.Created());
+  for (int t = 0; t < ticks && run.G().Step(); ++t) each(run.G(), t);
 }
 
 TEST(LogoSkip, EveryConfirmingInputEndsTheLogoAsItsLastTickWould) {

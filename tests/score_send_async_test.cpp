@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "game_fixture.h"
+#include "in_process_game.h"
 #include "platform/gui.h"
 #include "shell/game.h"
 #include "shell/states.h"
@@ -60,23 +61,15 @@ SendRun RunSend(const std::string& name, bool escapeWhileSending) {
   zxtest::GameDir dir(name);
   StalledServer server;
   dir.Write("Data/score-server.txt", "host 127.0.0.1\nport " + std::to_string(server.Port()) + "\nkey Z\n");
-  dir.Write("in.txt", "");
-  const auto home = std::filesystem::current_path();
   SendRun out;
-  EXPECT_EQ(chdir(dir.Path().c_str()), 0);
-  SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  zx::HarnessOptions opt;
+  opt.seed = 4;
+  opt.startStage = 1;
   {
-    GameConfig cfg;
-    cfg.options.headless = true;
-    cfg.options.seed = 4;
-    cfg.options.uncapped = true;
-    cfg.options.startStage = 1;
-    auto device = std::make_unique<NullDevice>();
-    NullDevice* dev = device.get();
-    cfg.device = std::move(device);
-    Game game(std::move(cfg));
-    int code = 0;
-    EXPECT_TRUE(game.FormCreate(code));
+    zxtest::InProcessGame run(dir, opt);
+    EXPECT_TRUE(run.Created());
+    Game& game = run.G();
+    NullDevice* dev = &run.Device();
     game.Step();
     game.States().LeaveState(gsPlaying);
     game.States().EnterState(gsSendScorePrompt);
@@ -106,8 +99,6 @@ SendRun RunSend(const std::string& name, bool escapeWhileSending) {
     game.Step();
     out.notices = dev->notices;
   }
-  SDL_Quit();
-  std::filesystem::current_path(home);
   return out;
 }
 
