@@ -8,7 +8,6 @@
 #include "actors/bonuses.h"
 #include "actors/hero.h"
 #include "gameplay/gproc.h"
-#include "shell/states.h"
 
 namespace zx {
 namespace {

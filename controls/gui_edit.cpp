@@ -5,15 +5,14 @@
 
 #include "platform/gui.h"
 #include "platform/gui_draw.h"
+#include "platform/key_codes.h"
 #include "shell/game.h"
-#include "shell/session.h"
+#include "core/session.h"
 
 namespace zx {
 
 namespace {
 
-constexpr int kVkTab = 9, kVkBackspace = 8, kVkEnd = 35, kVkHome = 36, kVkLeft = 37, kVkRight = 39,
-              kVkDelete = 46, kVkV = 86;
 
 bool Printable(unsigned char c) { return c >= 32 && c <= 126; }
 
@@ -198,32 +197,32 @@ bool TGuiEdit::KeyDown(int vk, bool ctrl) {
 bool TGuiEdit::TextKeyDown(int vk, bool ctrl) {
   const int len = static_cast<int>(text_.size());
   switch (vk) {
-    case kVkBackspace:
+    case vk::kBackspace:
       if (ReadOnly || caret_ == 0) return true;
       text_.erase(static_cast<size_t>(--caret_), 1);
       ScrollToCaret(true);
       Changed();
       return true;
-    case kVkDelete:
+    case vk::kDelete:
       if (ReadOnly || caret_ >= len) return true;
       text_.erase(static_cast<size_t>(caret_), 1);
       ClampScroll();
       Changed();
       return true;
-    case kVkEnd:
-    case kVkRight:
-      caret_ = vk == kVkEnd ? len : std::min(len, caret_ + 1);
+    case vk::kEnd:
+    case vk::kRight:
+      caret_ = vk == vk::kEnd ? len : std::min(len, caret_ + 1);
       ScrollToCaret(true);
       return true;
-    case kVkHome:
-    case kVkLeft:
-      caret_ = vk == kVkHome ? 0 : std::max(0, caret_ - 1);
+    case vk::kHome:
+    case vk::kLeft:
+      caret_ = vk == vk::kHome ? 0 : std::max(0, caret_ - 1);
       ScrollToCaret(false);
       return true;
-    case kVkTab:
+    case vk::kTab:
       FocusNextEdit();
       return true;
-    case kVkV:
+    case vk::kV:
       if (!ctrl) return false;
       if (!ReadOnly) Paste();
       return true;

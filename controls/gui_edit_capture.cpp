@@ -7,7 +7,7 @@
 #include "platform/gui.h"
 #include "platform/gui_draw.h"
 #include "platform/input.h"
-#include "shell/session.h"
+#include "core/session.h"
 
 namespace zx {
 

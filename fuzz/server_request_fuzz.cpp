@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
-#include "persistence/text_code.h"
+#include "core/text_code.h"
 #include "server/service.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "actors/scenery.h"
 #include "gameplay/gproc.h"
 #include "platform/gui_control.h"
+#include "platform/key_codes.h"
 
 namespace zx {
 
@@ -26,7 +27,6 @@ constexpr float kHeroMinX = 15, kHeroMaxX = 780;
 constexpr float kRocketLockY = 395;     // below 400 a rocket keeps its aim
 constexpr float kRocketClearance = 85;  // a rocket kills within 50 pixels
 constexpr float kEscapeStep = 5;
-constexpr int kEnterKey = 13;
 
 // Urgency of a target: how far down the field it is, plus these.
 constexpr float kLoadedRocketBonus = 150;  // a rocket soldier that has not fired yet
@@ -218,8 +218,8 @@ bool AutoPlayer::Showing(const char* control) const {
 void AutoPlayer::TakeTheWayOn(InputState& input, uint8_t state) {
   if (answered_) return;
   if (state == gsStageComplete && Showing("b_stagecomplete_next")) {
-    input.KeyDown(kEnterKey);
-    input.KeyUp(kEnterKey);
+    input.KeyDown(vk::kEnter);
+    input.KeyUp(vk::kEnter);
     answered_ = true;
   } else if (state == gsBriefingScene) {
     // The skip button, or Enter, which skips as well.
@@ -229,8 +229,8 @@ void AutoPlayer::TakeTheWayOn(InputState& input, uint8_t state) {
       input.MouseButton(0, true);
       input.MouseButton(0, false);
     } else {
-      input.KeyDown(kEnterKey);
-      input.KeyUp(kEnterKey);
+      input.KeyDown(vk::kEnter);
+      input.KeyUp(vk::kEnter);
     }
     answered_ = true;
   }

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "gameplay/battlefield.h"
-#include "gameplay/level_settings.h"
+#include "core/level_settings.h"
 #include "gameplay/play_context.h"
 
 namespace zx {

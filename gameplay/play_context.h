@@ -8,13 +8,13 @@
 #include <functional>
 #include <string>
 
-#include "gameplay/level_settings.h"
+#include "core/level_settings.h"
 #include "platform/canvas.h"
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/sprite.h"
-#include "shell/session.h"
+#include "core/session.h"
 #include "shell/states.h"
 
 namespace zx {

@@ -5,6 +5,7 @@
 #include "gameplay/gproc.h"
 #include "gameplay/scenes.h"
 #include "platform/gui.h"
+#include "platform/key_codes.h"
 #include "shell/game.h"
 
 namespace zx {
@@ -17,7 +18,6 @@ constexpr const char* kNextButton = "b_zastavka_next";
 constexpr const char* kSkipButton = "b_zastavka_skip";
 constexpr int kSkipLeft = 400;
 constexpr int kLastPageButtonLeft = 584;
-constexpr int kEnterKey = 13;
 
 // Music modules: the briefing's, the stage's and the ending's.
 constexpr int kBriefingModule = 4;
@@ -72,7 +72,7 @@ void SceneScreens::TickBriefing() {
   ++s.ScreenTicks;
   // Once the briefing has been left this tick, the rest of it belongs to
   // play: going on would set the stage up a second time.
-  if (s.KeyReleased[kEnterKey]) {
+  if (s.KeyReleased[vk::kEnter]) {
     OnBriefingSkip();
     return;
   }

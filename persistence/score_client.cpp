@@ -9,9 +9,9 @@
 #include "platform/file_io.h"
 #include "platform/opener.h"
 #include "shell/game.h"
-#include "shell/session.h"
-#if __has_include("persistence/text_code.h")
-#include "persistence/text_code.h"
+#include "core/session.h"
+#if __has_include("core/text_code.h")
+#include "core/text_code.h"
 #endif
 
 namespace zx {

@@ -4,6 +4,7 @@
 
 #include "platform/gui.h"
 #include "platform/gui_draw.h"
+#include "platform/key_codes.h"
 
 namespace zx {
 
@@ -12,7 +13,6 @@ namespace {
 constexpr int kPad = 4;           // between the border and the rows
 constexpr int kScrollWidth = 14;  // the scroll strip at the right when the rows overflow
 constexpr int kDefaultRow = 24;
-constexpr int kVkPageUp = 33, kVkPageDown = 34, kVkEnd = 35, kVkHome = 36, kVkUp = 38, kVkDown = 40;
 
 // The longest head of `text` that fits, with "..." when it was cut.
 std::string Fit(TCanvas& canvas, const TFont* f, const std::string& text, float width) {
@@ -124,22 +124,22 @@ bool TGuiListBox::KeyDown(int vk, bool) {
   if (Items.empty()) return false;
   const int last = static_cast<int>(Items.size()) - 1, cur = ItemIndex();
   switch (vk) {
-    case kVkUp:
+    case vk::kUp:
       Select(cur < 0 ? 0 : cur - 1);
       return true;
-    case kVkDown:
+    case vk::kDown:
       Select(cur + 1);
       return true;
-    case kVkPageUp:
+    case vk::kPageUp:
       Select(cur - VisibleRows());
       return true;
-    case kVkPageDown:
+    case vk::kPageDown:
       Select(cur + VisibleRows());
       return true;
-    case kVkHome:
+    case vk::kHome:
       Select(0);
       return true;
-    case kVkEnd:
+    case vk::kEnd:
       Select(last);
       return true;
     default:

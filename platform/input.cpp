@@ -1,4 +1,5 @@
 #include "platform/input.h"
+#include "platform/key_codes.h"
 
 #include <SDL.h>
 
@@ -89,7 +90,7 @@ struct Tables {
     scanToVk[SDL_SCANCODE_RSHIFT] = 16;
     scanToVk[SDL_SCANCODE_RCTRL] = 17;
     scanToVk[SDL_SCANCODE_RALT] = 18;
-    scanToVk[SDL_SCANCODE_KP_ENTER] = 13;
+    scanToVk[SDL_SCANCODE_KP_ENTER] = vk::kEnter;
     scanToVk[SDL_SCANCODE_KP_DIVIDE] = 111;
     scanToVk[SDL_SCANCODE_GRAVE] = 192;
     for (int vk : scanToVk)

@@ -1,3 +1,4 @@
+#include "platform/key_codes.h"
 #include "screens/framework.h"
 
 #include <algorithm>
@@ -7,7 +8,7 @@
 
 #include "platform/gui.h"
 #include "shell/game.h"
-#include "shell/session.h"
+#include "core/session.h"
 #include "shell/states.h"
 
 namespace zx {
@@ -348,7 +349,7 @@ void TickPanel(uint8_t state, const std::string& panel, const std::function<void
                const std::vector<ChoiceRoute>& routes) {
   ScreenContext& c = Screens();
   StepPanelSlide(panel);
-  if (onEsc && c.Released(27)) onEsc();
+  if (onEsc && c.Released(vk::kEscape)) onEsc();
   if (c.frame) c.frame(state);
   ActOnChoices(panel, routes);
 }

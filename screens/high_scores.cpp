@@ -7,7 +7,7 @@
 #include "platform/gui.h"
 #include "screens/framework.h"
 #include "shell/game.h"
-#include "shell/session.h"
+#include "core/session.h"
 
 namespace zx {
 

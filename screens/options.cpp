@@ -10,7 +10,7 @@
 #include "screens/high_scores.h"
 #include "screens/profiles.h"
 #include "shell/game.h"
-#include "shell/session.h"
+#include "core/session.h"
 
 namespace zx {
 

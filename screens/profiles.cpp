@@ -8,7 +8,7 @@
 #include "screens/framework.h"
 #include "screens/stage_flow.h"
 #include "shell/game.h"
-#include "shell/session.h"
+#include "core/session.h"
 
 namespace zx {
 

@@ -1,5 +1,6 @@
 // The flow's installation, the new game and difficulty choice, play with
 // its pause and exit-to-menu prompt, and the harness's direct start.
+#include "platform/key_codes.h"
 #include "screens/stage_flow.h"
 
 #include <cstdlib>
@@ -17,7 +18,6 @@ using flow_detail::ChoiceDone;
 using flow_detail::Frame;
 using flow_detail::kChooseDifficultyPanel;
 using flow_detail::kExitToMenuPanel;
-using flow_detail::kVkEsc;
 using flow_detail::PauseKeyReleased;
 using flow_detail::Released;
 using flow_detail::S;
@@ -158,7 +158,7 @@ void StageFlowScreens::EnterPlaying() {
 
 void StageFlowScreens::TickPlaying() {
   Call(backend_.playFrame);
-  if (Released(kVkEsc)) {
+  if (Released(vk::kEscape)) {
     PlayCheck();
     States().EnterState(gsExitToMenuPrompt);
   }
@@ -204,7 +204,7 @@ void StageFlowScreens::EnterExitToMenuPrompt() {
 
 void StageFlowScreens::TickExitToMenuPrompt() {
   StepPanelSlide(kExitToMenuPanel);
-  if (Released(kVkEsc)) OnExitToMenuNo();
+  if (Released(vk::kEscape)) OnExitToMenuNo();
   Frame(gsExitToMenuPrompt);
   if (ChoiceDone(1)) {
     RestorePanel(kExitToMenuPanel);

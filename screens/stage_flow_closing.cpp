@@ -1,6 +1,7 @@
 // The screens that close a stage or a game: stage complete with its counted
 // score, game over, and your score -> your country -> send score.
 #include "gameplay/gproc.h"
+#include "platform/key_codes.h"
 #include "screens/high_scores.h"
 #include "screens/stage_flow.h"
 #include "screens/stage_flow_detail.h"
@@ -16,8 +17,6 @@ using flow_detail::kCountryPanel;
 using flow_detail::kGameOverPanel;
 using flow_detail::kSendScorePanel;
 using flow_detail::kStageCompletePanel;
-using flow_detail::kVkEnter;
-using flow_detail::kVkEsc;
 using flow_detail::kYourScorePanel;
 using flow_detail::Released;
 using flow_detail::S;
@@ -54,7 +53,7 @@ void StageFlowScreens::TickStageComplete() {
   Frame(gsStageComplete);
   if (counted || s.GetScore() == 0) {
     SetVisible("b_stagecomplete_next", true);
-    if (Released(kVkEnter)) OnStageCompleteNext();
+    if (Released(vk::kEnter)) OnStageCompleteNext();
   }
   if (ChoiceDone(1)) {
     RestorePanel(kStageCompletePanel);
@@ -115,7 +114,7 @@ void StageFlowScreens::TickYourScore() {
   Session& s = S();
   StepPanelSlide(kYourScorePanel);
   // Enter skips whatever is left of the count.
-  if (Released(kVkEnter) && s.ScreenTicks > kYourScoreNextTick) OnYourScoreNext();
+  if (Released(vk::kEnter) && s.ScreenTicks > kYourScoreNextTick) OnYourScoreNext();
   bool counted = false;
   if (s.ScreenTicks > kYourScoreCountTick) counted = CountLabel("yourscore");
   if (s.ScreenTicks > kYourScoreNextTick && counted) SetVisible("b_yourscore_next", true);
@@ -150,7 +149,7 @@ void StageFlowScreens::TickYourCountry() {
   TGuiControl* edit = Control("e_ycountry");
   const bool given = !TrimSpaces(edit ? edit->Text() : S().Country).empty();
   if (TGuiControl* next = Control("b_ycountry_next")) next->SetEnabled(given);
-  if (given && Released(kVkEnter)) OnYourCountryNext();
+  if (given && Released(vk::kEnter)) OnYourCountryNext();
   Frame(gsYourCountry);
   ActOnChoices(kCountryPanel, {{.choice = 1, .target = gsSendScorePrompt}});
 }
@@ -175,12 +174,12 @@ void StageFlowScreens::TickSendScorePrompt() {
   StepPanelSlide(kSendScorePanel);
   if (sending_) {
     // Escape stops the wait, not the send; then the flow goes on as after "yes".
-    if (Released(kVkEsc)) Call(backend_.cancelSubmit);
+    if (Released(vk::kEscape)) Call(backend_.cancelSubmit);
     if (!backend_.submitBusy || !backend_.submitBusy()) {
       sending_ = false;
       ChooseAndSlideOut(1, kSendScorePanel);
     }
-  } else if (Released(kVkEsc)) {
+  } else if (Released(vk::kEscape)) {
     OnSendScoreNo();
   }
   Frame(gsSendScorePrompt);

@@ -6,9 +6,10 @@
 #include <string>
 
 #include "platform/gui.h"
+#include "platform/key_codes.h"
 #include "screens/framework.h"
 #include "screens/stage_flow.h"
-#include "shell/session.h"
+#include "core/session.h"
 #include "shell/states.h"
 
 namespace zx::flow_detail {
@@ -21,12 +22,11 @@ inline constexpr const char* kYourScorePanel = "scr_yourscoreis";
 inline constexpr const char* kCountryPanel = "scr_ycountry";
 inline constexpr const char* kSendScorePanel = "scr_sendscore";
 
-inline constexpr int kVkEnter = 13, kVkEsc = 27, kVkPause = 19, kVkP = 80, kVkF1 = 112;
 
 inline Session& S() { return *Screens().session; }
 inline StateMachine& States() { return *Screens().states; }
 inline bool Released(int vk) { return Screens().Released(vk); }
-inline bool PauseKeyReleased() { return Released(kVkP) || Released(kVkPause) || Released(kVkF1); }
+inline bool PauseKeyReleased() { return Released(vk::kP) || Released(vk::kPause) || Released(vk::kF1); }
 
 inline TGuiControl* Control(const char* name) { return Screens().Find(name); }
 

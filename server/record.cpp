@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "persistence/text_code.h"
+#include "core/text_code.h"
 
 namespace zx::scored {
 

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "controls/gui_edit.h"
-#include "gameplay/level_settings.h"
+#include "core/level_settings.h"
 #include "gameplay/play_module.h"
 #include "persistence/config.h"
 #include "persistence/share_screen.h"

@@ -25,7 +25,7 @@
 #include "platform/sprite.h"
 #include "shell/backdrop_life.h"
 #include "shell/harness.h"
-#include "shell/session.h"
+#include "core/session.h"
 #include "shell/sound_recovery.h"
 #include "shell/sound_use.h"
 #include "shell/states.h"

@@ -1,3 +1,4 @@
+#include "platform/key_codes.h"
 #include "shell/player_comfort.h"
 
 #include <SDL.h>
@@ -18,8 +19,6 @@ namespace zx {
 
 namespace {
 
-constexpr int kVkEnter = 13, kVkEscape = 27, kVkSpace = 32, kVkPause = 19;
-constexpr int kVkLeft = 37, kVkUp = 38, kVkRight = 39, kVkDown = 40, kVkF11 = 122, kVkF12 = 123;
 constexpr uint32_t kNoteMillis = 2000;
 
 // States where the menus' focus works: every screen with a panel of buttons.
@@ -72,9 +71,9 @@ void PlayerComfort::FullscreenKeys(InputState& in) {
     const int vk = in.keyDowns[i];
     // A key held down repeats its press; it acts once until released.
     const bool repeat = swallowUps_.count(vk) != 0;
-    if (vk == kVkF11 || (vk == kVkEnter && (alt || repeat))) {
+    if (vk == vk::kF11 || (vk == vk::kEnter && (alt || repeat))) {
       if (!repeat) ToggleFullscreen();
-    } else if (vk == kVkF12) {
+    } else if (vk == vk::kF12) {
       if (!repeat) TakeScreenshot();
     } else {
       ++i;
@@ -84,9 +83,9 @@ void PlayerComfort::FullscreenKeys(InputState& in) {
     swallowUps_.insert(vk);
   }
   // F11 and F12 never reach the game, pressed or not.
-  for (int vk : {kVkF11, kVkF12})
+  for (int vk : {vk::kF11, vk::kF12})
     while (Take(in.keyUps, vk)) swallowUps_.erase(vk);
-  if (swallowUps_.count(kVkEnter) && Take(in.keyUps, kVkEnter)) swallowUps_.erase(kVkEnter);
+  if (swallowUps_.count(vk::kEnter) && Take(in.keyUps, vk::kEnter)) swallowUps_.erase(vk::kEnter);
   in.held[SDL_SCANCODE_F11] = in.held[SDL_SCANCODE_F12] = false;
 }
 
@@ -105,7 +104,7 @@ bool PlayerComfort::ToggleFullscreen() {
 
 void PlayerComfort::SkipLogo(InputState& in) {
   bool skip = !in.pad.downs.empty();
-  for (int vk : {kVkEnter, kVkEscape, kVkSpace})
+  for (int vk : {vk::kEnter, vk::kEscape, vk::kSpace})
     if (Take(in.keyUps, vk)) skip = true;
   for (auto it = in.clicks.begin(); it != in.clicks.end();) {
     if (it->button == 0) {
@@ -125,9 +124,9 @@ void PlayerComfort::PadInPlay(InputState& in, uint8_t state) {
   in.heldByPad.fill(false);
   const PadState& p = in.pad;
   auto down = [&p](int b) { return std::find(p.downs.begin(), p.downs.end(), b) != p.downs.end(); };
-  if (down(kPadBack)) in.keyUps.push_back(kVkEscape);
+  if (down(kPadBack)) in.keyUps.push_back(vk::kEscape);
   if (state != gsPlaying && state != gsPaused) return;
-  if (down(kPadStart)) in.keyUps.push_back(kVkPause);
+  if (down(kPadStart)) in.keyUps.push_back(vk::kPause);
   if (state != gsPlaying) return;
   const int dz = settings_.padDeadZone;
   const int x = p.axis[kPadLeftX];
@@ -154,7 +153,7 @@ void PlayerComfort::MenuNavigation(InputState& in, uint8_t state) {
   for (int b : p.downs) {
     if (b == kPadUp || b == kPadLeft) step -= 1;
     if (b == kPadDown || b == kPadRight) step += 1;
-    if (b == kPadB) in.keyUps.push_back(kVkEscape);
+    if (b == kPadB) in.keyUps.push_back(vk::kEscape);
   }
   // The stick moves one place each time it is pushed past half way.
   const int ax = p.axis[kPadLeftX], ay = p.axis[kPadLeftY];
@@ -167,8 +166,8 @@ void PlayerComfort::MenuNavigation(InputState& in, uint8_t state) {
   const bool editing = dynamic_cast<const TGuiEdit*>(gui.Focused()) != nullptr;
   if (!editing && !EnterHasMeaning(state)) {
     for (int vk : in.keyDowns) {
-      if (vk == kVkUp || vk == kVkLeft) step -= 1;
-      if (vk == kVkDown || vk == kVkRight) step += 1;
+      if (vk == vk::kUp || vk == vk::kLeft) step -= 1;
+      if (vk == vk::kDown || vk == vk::kRight) step += 1;
     }
   }
   if (step != 0) focus_.Move(gui, step > 0 ? 1 : -1);
@@ -176,8 +175,8 @@ void PlayerComfort::MenuNavigation(InputState& in, uint8_t state) {
   if (std::find(p.downs.begin(), p.downs.end(), kPadA) != p.downs.end() && !focus_.Press(gui))
     focus_.Move(gui, 1);
   if (!editing && !EnterHasMeaning(state) && focus_.Current(gui) &&
-      std::find(in.keyUps.begin(), in.keyUps.end(), kVkEnter) != in.keyUps.end()) {
-    Take(in.keyUps, kVkEnter);
+      std::find(in.keyUps.begin(), in.keyUps.end(), vk::kEnter) != in.keyUps.end()) {
+    Take(in.keyUps, vk::kEnter);
     focus_.Press(gui);
   }
 }

@@ -1,45 +1,14 @@
-// The game-state codes and the state table: an enter, tick and leave
-// handler per code. A code without a handler is a no-op everywhere.
+// The state table: an enter, tick and leave handler per state code. A
+// code without a handler is a no-op everywhere.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
 
+#include "core/game_state.h"
+
 namespace zx {
-
-enum GameState : uint8_t {
-  gsExitToMenuPrompt = 0,
-  gsEnterName = 1,
-  gsLogo = 3,
-  gsMainMenu = 4,
-  gsHelp = 6,
-  gsOptions = 7,
-  gsHighScores = 8,
-  gsClearScoresPrompt = 9,
-  gsExitGamePrompt = 10,
-  gsPlaying = 12,
-  gsGameOver = 13,
-  gsChooseDifficulty = 14,
-  gsStageComplete = 15,
-  gsPaused = 17,
-  gsCreatePlayer = 18,
-  gsChangePlayer = 19,
-  gsDeletePlayerPrompt = 20,
-  gsYourScore = 22,
-  gsSendScorePrompt = 23,
-  gsSoundOptions = 25,
-  gsGraphicsOptions = 26,
-  gsControlsOptions = 27,
-  gsYourCountry = 30,
-  gsShareScreen = 31,
-  gsVictoryScene = 32,
-  gsBriefingScene = 33,
-};
-
-// Every code the game has a screen for.
-constexpr std::array<uint8_t, 26> kStateCodes = {0,  1,  3,  4,  6,  7,  8,  9,  10, 12, 13, 14, 15,
-                                                 17, 18, 19, 20, 22, 23, 25, 26, 27, 30, 31, 32, 33};
 
 struct StateHandlers {
   std::function<void()> enter, tick, leave;

@@ -11,7 +11,7 @@
 #include "in_process_game.h"
 #include "persistence/config.h"
 #include "shell/flow_check.h"
-#include "shell/session.h"
+#include "core/session.h"
 #include "shell/states.h"
 
 namespace {

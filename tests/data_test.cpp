@@ -8,7 +8,7 @@
 
 #include "platform/archive.h"
 #include "platform/device.h"
-#include "gameplay/level_settings.h"
+#include "core/level_settings.h"
 #include "platform/image.h"
 
 namespace zx {

@@ -22,7 +22,7 @@
 #include "platform/opener.h"
 #include "screens/framework.h"
 #include "shell/game.h"
-#include "shell/session.h"
+#include "core/session.h"
 #include "shell/states.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "platform/gui.h"
 #include "platform/input.h"
-#include "shell/session.h"
+#include "core/session.h"
 
 namespace zx {
 namespace {

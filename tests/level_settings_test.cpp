@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "gameplay/level_settings.h"
+#include "core/level_settings.h"
 
 namespace zx {
 namespace {

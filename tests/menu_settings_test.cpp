@@ -13,7 +13,7 @@
 #include "game_fixture.h"
 #include "persistence/config.h"
 #include "platform/gui_layout.h"
-#include "shell/session.h"
+#include "core/session.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "controls/gui_edit.h"
 #include "platform/gui.h"
 #include "screens/framework.h"
-#include "shell/session.h"
+#include "core/session.h"
 #include "shell/states.h"
 
 namespace zx {

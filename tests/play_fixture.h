@@ -17,7 +17,7 @@
 
 #include "gameplay/battlefield.h"
 #include "gameplay/gproc.h"
-#include "gameplay/level_settings.h"
+#include "core/level_settings.h"
 #include "gameplay/play_context.h"
 #include "platform/canvas.h"
 #include "platform/image.h"
@@ -25,7 +25,7 @@
 #include "platform/random.h"
 #include "platform/sprite.h"
 #include "platform/tag.h"
-#include "shell/session.h"
+#include "core/session.h"
 #include "shell/states.h"
 
 namespace zx {

@@ -11,12 +11,12 @@
 #include "actors/hero.h"
 #include "actors/mushrooms.h"
 #include "actors/scenery.h"
+#include "platform/key_codes.h"
 #include "tests/play_fixture.h"
 
 namespace zx {
 namespace {
 
-constexpr int kVkRight = 39, kVkLeft = 37;
 
 class HeroTest : public PlayFixture {
  protected:
@@ -95,11 +95,11 @@ TEST_F(HeroTest, MovementKeysStepEachSpriteSoThePairMovesTwoPixelsATick) {
     float walkerTo, shooterTo;
   };
   const Case cases[] = {
-      {"right", {kVkRight}, 400, 420, 419},
-      {"left", {kVkLeft}, 400, 380, 381},
-      {"both: right first, then left", {kVkRight, kVkLeft}, 400, 400, 400},
-      {"right at the right limit", {kVkRight}, 780, 780, 780},
-      {"left at the left limit", {kVkLeft}, 15, 15, 15},
+      {"right", {vk::kRight}, 400, 420, 419},
+      {"left", {vk::kLeft}, 400, 380, 381},
+      {"both: right first, then left", {vk::kRight, vk::kLeft}, 400, 400, 400},
+      {"right at the right limit", {vk::kRight}, 780, 780, 780},
+      {"left at the left limit", {vk::kLeft}, 15, 15, 15},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -117,7 +117,7 @@ TEST_F(HeroTest, MovementKeysStepEachSpriteSoThePairMovesTwoPixelsATick) {
 TEST_F(HeroTest, MovementKeysAreTheConfiguredOnes) {
   session.ControlKeys[0] = 'D';
   session.ControlKeys[1] = 'A';
-  Hold(kVkRight);
+  Hold(vk::kRight);
   MoveSprites(5);
   EXPECT_FLOAT_EQ(walker->X, 400);
   Hold('D');
@@ -132,7 +132,7 @@ TEST_F(HeroTest, MovementKeysAreTheConfiguredOnes) {
 TEST_F(HeroTest, WalkingAnimationRestartsOnlyWhileMovingAndAtMostEvery40Ticks) {
   MoveSprites(45);  // standing still: the walk never starts
   EXPECT_EQ(walker->AnimCount, 0);
-  Hold(kVkRight);
+  Hold(vk::kRight);
   MoveSprites(1);  // the timer ran out while standing; the first step starts the walk
   EXPECT_FLOAT_EQ(walker->AnimSpeed, 0.2f);
   EXPECT_EQ(walker->AnimCount, 8);
@@ -156,7 +156,7 @@ TEST_F(HeroTest, NeitherMovesAnimatesNorFiresOutsideRunningPlay) {
     field.StageStarted = c.started;
     PlaceBoth(400);
     field.AimX = 300;
-    Hold(kVkRight);
+    Hold(vk::kRight);
     shooter->FireCooldown = 5;
     MoveSprites(3);
     EXPECT_FLOAT_EQ(shooter->X, 400);

@@ -13,7 +13,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "persistence/text_code.h"
+#include "core/text_code.h"
 
 namespace zxtest {
 

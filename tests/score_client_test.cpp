@@ -24,7 +24,7 @@
 #include "platform/device.h"
 #include "platform/opener.h"
 #include "shell/game.h"
-#include "shell/session.h"
+#include "core/session.h"
 
 namespace zx {
 namespace {

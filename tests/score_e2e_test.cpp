@@ -20,7 +20,7 @@
 #include "platform/gui_loader.h"
 #include "scored_child.h"
 #include "screens/framework.h"
-#include "shell/session.h"
+#include "core/session.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "persistence/text_code.h"
+#include "core/text_code.h"
 #include "scored_child.h"
 #include "server/html_page.h"
 #include "server/options.h"

@@ -11,7 +11,7 @@
 
 #include "game_fixture.h"
 #include "persistence/config.h"
-#include "shell/session.h"
+#include "core/session.h"
 
 namespace {
 

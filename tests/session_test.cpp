@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/session.h"
+#include "core/session.h"
 
 namespace zx {
 namespace {

@@ -15,7 +15,7 @@
 #include "persistence/config.h"
 #include "platform/gui.h"
 #include "platform/gui_loader.h"
-#include "shell/session.h"
+#include "core/session.h"
 
 namespace {
 

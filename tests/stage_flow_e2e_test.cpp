@@ -11,7 +11,7 @@
 #include "platform/gui.h"
 #include "platform/gui_loader.h"
 #include "screens/framework.h"
-#include "shell/session.h"
+#include "core/session.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "game_fixture.h"
 #include "in_process_game.h"
 #include "persistence/config.h"
-#include "shell/session.h"
+#include "core/session.h"
 #include "shell/states.h"
 
 namespace {

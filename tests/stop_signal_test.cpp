@@ -18,7 +18,7 @@
 #include "persistence/config.h"
 #include "platform/gui.h"
 #include "platform/gui_loader.h"
-#include "shell/session.h"
+#include "core/session.h"
 #include "shell/states.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/sound.h"
 #include "shell/flow_check.h"
 #include "shell/game.h"
-#include "shell/session.h"
+#include "core/session.h"
 
 namespace zxsoak {
 

@@ -1,4 +1,4 @@
-#include "gameplay/level_settings.h"
+#include "core/level_settings.h"
 
 #include <cerrno>
 #include <cstdlib>

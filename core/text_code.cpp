@@ -1,4 +1,4 @@
-#include "persistence/text_code.h"
+#include "core/text_code.h"
 
 namespace zx {
 

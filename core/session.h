@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "gameplay/level_settings.h"
-#include "persistence/text_code.h"
+#include "core/level_settings.h"
+#include "core/text_code.h"
 
 namespace zx {
 

@@ -1,4 +1,4 @@
-#include "shell/session.h"
+#include "core/session.h"
 
 #include <cctype>
 #include <cstdlib>
