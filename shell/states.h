@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/game_state.h"
+#include "shell/screen.h"
 
 namespace zx {
 
@@ -54,8 +55,6 @@ bool DrawsMenuBackdrop(uint8_t state);
 // Which states poll the held-key keyboard at the start of their tick.
 bool PollsKeyboard(uint8_t state);
 
-// What a window close request does in a state.
-enum class CloseAction { kRefuse, kQuitPrompt, kLeavePauseToExitPrompt, kExitPrompt, kAllowIfCountdownDone };
 CloseAction CloseActionFor(uint8_t state);
 
 // Float32 time step of the render, clamped to 0.001 s.
