@@ -6,7 +6,6 @@
 #include "platform/gui.h"
 #include "platform/gui_draw.h"
 #include "platform/key_codes.h"
-#include "shell/game.h"
 #include "core/session.h"
 
 namespace zx {
@@ -110,10 +109,7 @@ bool TGuiEdit::IsKeyCapture() const {
   return a != std::string::npos && Tag.substr(a, b - a + 1) == "1";
 }
 
-Session* TGuiEdit::Keys() const {
-  if (KeySession) return KeySession;
-  return HaveGame() ? &G().S() : nullptr;
-}
+Session* TGuiEdit::Keys() const { return KeySession; }
 
 const GuiFont& TGuiEdit::CurrentFont() const { return IsKeyCapture() || Usable() ? Font : DisabledFont; }
 

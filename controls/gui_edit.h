@@ -37,7 +37,7 @@ class TGuiEdit : public TGuiControl {
   GuiFont DisabledFont;
   // The key code a key-capture box holds.
   int KeyCell = 0;
-  // The free-key sets; null: those of the running game's session.
+  // The free-key sets (the game's table of layout classes sets them); null: none.
   Session* KeySession = nullptr;
   // After every change of the text, by the user or by the program.
   std::function<void(TGuiControl& sender)> OnChange;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/gui_classes.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/canvas.h"
 #include "platform/gui.h"
@@ -88,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zx::RecordingCanvas canvas;
   root.SetCanvas(&canvas);
   zx::GuiLoadReport report;
-  zx::BuildGuiLayout(root.Top(), layout, zx::GuiClassRegistry::Default(), &report);
+  zx::BuildGuiLayout(root.Top(), layout, zx::GameGuiClasses(nullptr), &report);
   root.UpdateGui();
   root.DrawGui(canvas);
   Visit(root, root.Top(), 0);

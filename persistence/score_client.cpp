@@ -8,11 +8,9 @@
 
 #include "platform/file_io.h"
 #include "platform/opener.h"
-#include "shell/game.h"
 #include "core/session.h"
-#if __has_include("core/text_code.h")
 #include "core/text_code.h"
-#endif
+#include "persistence/score_send_async.h"
 
 namespace zx {
 
@@ -245,19 +243,10 @@ bool SubmitScore(const std::string& settingsPath, const ScoreEntry& entry,
   return SubmitScore(server, entry, tell, limits);
 }
 
-void SubmitScore(Game& game) {
-  const Session& s = game.S();
+bool StartScoreSend(ScoreSendAsync& worker, const Session& s) {
   const ScoreEntry entry{
       .difficulty = s.Difficulty, .name = s.PlayerName, .score = s.GetScore(), .country = s.Country};
-  SubmitScore(kScoreServerFile, entry,
-              [&game](const std::string& text) { game.Device().ShowInfo("Zarvex", text); });
-}
-
-bool StartScoreSend(Game& game) {
-  const Session& s = game.S();
-  const ScoreEntry entry{
-      .difficulty = s.Difficulty, .name = s.PlayerName, .score = s.GetScore(), .country = s.Country};
-  return game.ScoreSend().Start(
+  return worker.Start(
       [entry](const ScoreSendAsync::Tell& tell) { SubmitScore(kScoreServerFile, entry, tell); });
 }
 
@@ -271,12 +260,6 @@ bool OpenOnlineTable(IOpener& opener, const std::string& settingsPath, int view,
     return false;
   }
   return opener.Open(OnlineTableUrl(server, view));
-}
-
-void OpenOnlineTable(int view) {
-  if (!HaveGame()) return;
-  OpenOnlineTable(G().Opener(), kScoreServerFile, view,
-                  [](const std::string& text) { G().Device().ShowInfo("Zarvex", text); });
 }
 
 }  // namespace zx

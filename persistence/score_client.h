@@ -12,7 +12,8 @@
 
 namespace zx {
 
-class Game;
+class ScoreSendAsync;
+struct Session;
 class IOpener;
 
 // The game's settings file, relative to the game folder.
@@ -78,18 +79,13 @@ bool SubmitScore(const std::string& settingsPath, const ScoreEntry& entry,
                  const std::function<void(const std::string&)>& tell,
                  const HttpLimits& limits = kScoreServerLimits);
 
-// The send-score prompt's "yes" in `game`: its session's game, the settings
-// file of the game folder, failures in an information box.
-void SubmitScore(Game& game);
-
-// The same exchange on the game's worker (Game::ScoreSend()): the entry is
-// taken now, the messages come back when it is done. False when it cannot start.
-bool StartScoreSend(Game& game);
+// The send-score prompt's "yes": the session's game sent to the server of
+// the game folder's settings file on `worker`. The entry is taken now, the
+// messages come back when it is done. False when it cannot start.
+bool StartScoreSend(ScoreSendAsync& worker, const Session& session);
 
 // Opens the online table of difficulty `view` (0..2) through `opener`.
 bool OpenOnlineTable(IOpener& opener, const std::string& settingsPath, int view,
                      const std::function<void(const std::string&)>& tell);
-// The high-score screen's view button, in the running game (G()).
-void OpenOnlineTable(int view);
 
 }  // namespace zx

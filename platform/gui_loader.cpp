@@ -2,7 +2,6 @@
 
 #include <fstream>
 
-#include "controls/gui_edit.h"
 #include "platform/file_io.h"
 
 namespace zx {
@@ -50,22 +49,18 @@ void BuildList(TGuiControl& parent, const std::vector<GuiNode>& nodes, const Gui
 
 }  // namespace
 
-const GuiClassRegistry& GuiClassRegistry::Default() {
-  static const GuiClassRegistry table = [] {
-    GuiClassRegistry r;
-    r.Register("TGuiForm", Make<TGuiForm>());
-    r.Register("TGuiEdit", Make<TGuiEdit>());
-    r.Register("TGuiLabel", Make<TGuiLabel>());
-    r.Register("TGuiListBox", Make<TGuiListBox>());
-    r.Register("TGuiRadioButton", Make<TGuiRadioButton>());
-    r.Register("TGuiCheckBox", Make<TGuiCheckBox>());
-    r.Register("TGuiButton", Make<TGuiButton>());
-    r.Register("TGuiGauge", Make<TGuiGauge>());
-    r.Register("TGuiPaint", Make<TGuiPaint>());
-    r.Register("TGuiButtonEdit", Make<TGuiButton>());
-    return r;
-  }();
-  return table;
+GuiClassRegistry GuiClassRegistry::Toolkit() {
+  GuiClassRegistry r;
+  r.Register("TGuiForm", Make<TGuiForm>());
+  r.Register("TGuiLabel", Make<TGuiLabel>());
+  r.Register("TGuiListBox", Make<TGuiListBox>());
+  r.Register("TGuiRadioButton", Make<TGuiRadioButton>());
+  r.Register("TGuiCheckBox", Make<TGuiCheckBox>());
+  r.Register("TGuiButton", Make<TGuiButton>());
+  r.Register("TGuiGauge", Make<TGuiGauge>());
+  r.Register("TGuiPaint", Make<TGuiPaint>());
+  r.Register("TGuiButtonEdit", Make<TGuiButton>());
+  return r;
 }
 
 void GuiClassRegistry::Register(const std::string& className, Factory factory) {
@@ -96,15 +91,15 @@ void BuildGuiLayout(TGuiControl& parent, const GuiLayout& layout, const GuiClass
 }
 
 bool LoadGuiLayoutBytes(GuiRoot& root, const std::vector<uint8_t>& bytes, std::string& error,
-                        GuiLoadReport* report, const GuiClassRegistry& classes) {
+                        const GuiClassRegistry& classes, GuiLoadReport* report) {
   GuiLayout layout;
   if (!ParseLayout(bytes, layout, error)) return false;
   BuildGuiLayout(root.Top(), layout, classes, report);
   return true;
 }
 
-bool LoadGuiLayout(GuiRoot& root, const std::string& path, std::string& error, GuiLoadReport* report,
-                   const GuiClassRegistry& classes) {
+bool LoadGuiLayout(GuiRoot& root, const std::string& path, std::string& error,
+                   const GuiClassRegistry& classes, GuiLoadReport* report) {
   std::string text;
   const FileStatus st = ReadRegularFile(path, text, static_cast<size_t>(kMaxLayoutFile));
   if (st == FileStatus::kTooLarge) {
@@ -118,7 +113,7 @@ bool LoadGuiLayout(GuiRoot& root, const std::string& path, std::string& error, G
     return false;
   }
   const std::vector<uint8_t> bytes(text.begin(), text.end());
-  return LoadGuiLayoutBytes(root, bytes, error, report, classes);
+  return LoadGuiLayoutBytes(root, bytes, error, classes, report);
 }
 
 }  // namespace zx

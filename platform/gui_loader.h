@@ -16,10 +16,11 @@ class GuiClassRegistry {
  public:
   using Factory = std::function<std::unique_ptr<TGuiControl>()>;
 
-  // The game's table: TGuiForm, TGuiEdit, TGuiLabel, TGuiListBox,
+  // The toolkit's own classes: TGuiForm, TGuiLabel, TGuiListBox,
   // TGuiRadioButton, TGuiCheckBox, TGuiButton, TGuiGauge, TGuiPaint, and
-  // TGuiButtonEdit, which makes a TGuiButton.
-  static const GuiClassRegistry& Default();
+  // TGuiButtonEdit, which makes a TGuiButton. A game adds its own controls
+  // to a copy (the edit control among them).
+  static GuiClassRegistry Toolkit();
 
   // Names are compared without regard to case; a later entry replaces an earlier one.
   void Register(const std::string& className, Factory factory);
@@ -45,11 +46,9 @@ void BuildGuiLayout(TGuiControl& parent, const GuiLayout& layout, const GuiClass
 // Parses `bytes` and builds them into the root. A malformed layout builds
 // nothing: false, with the reader's message in `error`.
 bool LoadGuiLayoutBytes(GuiRoot& root, const std::vector<uint8_t>& bytes, std::string& error,
-                        GuiLoadReport* report = nullptr,
-                        const GuiClassRegistry& classes = GuiClassRegistry::Default());
+                        const GuiClassRegistry& classes, GuiLoadReport* report = nullptr);
 // The same from a file; false also when it cannot be read.
 bool LoadGuiLayout(GuiRoot& root, const std::string& path, std::string& error,
-                   GuiLoadReport* report = nullptr,
-                   const GuiClassRegistry& classes = GuiClassRegistry::Default());
+                   const GuiClassRegistry& classes, GuiLoadReport* report = nullptr);
 
 }  // namespace zx

@@ -68,7 +68,10 @@ void OnClear() {
 // The table shown, which need not be the last game's difficulty.
 void OnViewOnline() {
   PlayCheck();
-  if (const Session* s = Screens().session) OpenOnlineTable(s->HighScoreView);
+  const Session* s = Screens().session;
+  if (!s || !HaveGame()) return;
+  OpenOnlineTable(G().Opener(), kScoreServerFile, s->HighScoreView,
+                  [](const std::string& text) { G().Device().ShowInfo("Zarvex", text); });
 }
 
 void OnClearYes() {

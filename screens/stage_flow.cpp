@@ -56,7 +56,7 @@ StageFlowBackend GameStageFlowBackend(Game& game) {
     // The send ran on its worker; its messages are shown now, the next screen up.
     for (const std::string& text : game.ScoreSend().TakeMessages()) game.Device().ShowInfo("Zarvex", text);
   };
-  b.startSubmit = [&game] { return StartScoreSend(game); };
+  b.startSubmit = [&game] { return StartScoreSend(game.ScoreSend(), game.S()); };
   b.submitBusy = [&game] { return game.ScoreSend().Busy(); };
   b.cancelSubmit = [&game] { game.ScoreSend().Cancel(); };
   b.newGameLives = game.Options().lives;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "controls/gui_classes.h"
 #include "controls/gui_edit.h"
 #include "core/level_settings.h"
 #include "gameplay/play_module.h"
@@ -116,7 +117,7 @@ bool Game::LoadGui() {
   layers_.drawGui = [this] { gui_.DrawGui(Canvas()); };
   layers_.updateGui = [this] { gui_.UpdateGui(); };
   std::string err;
-  if (!LoadGuiLayout(gui_, kGuiLayoutFile, err)) {
+  if (!LoadGuiLayout(gui_, kGuiLayoutFile, err, GameGuiClasses(&session_))) {
     // The menus cannot work without their panels: say which file and why,
     // in the error box too, since a desktop player never sees stderr.
     std::fprintf(stderr, "zarvex: %s: %s\n", kGuiLayoutFile, err.c_str());

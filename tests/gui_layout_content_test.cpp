@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/gui_classes.h"
 #include "controls/gui_edit.h"
 #include "platform/archive.h"
 #include "platform/gui.h"
@@ -125,7 +126,7 @@ class ShippedLayout : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     root_ = new GuiRoot();
-    loaded_ = LoadGuiLayout(*root_, GameFile("Data/gfx.fgg"), *error_, report_);
+    loaded_ = LoadGuiLayout(*root_, GameFile("Data/gfx.fgg"), *error_, GameGuiClasses(nullptr), report_);
   }
   static void TearDownTestSuite() {
     delete root_;

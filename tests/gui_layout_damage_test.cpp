@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "controls/gui_classes.h"
 #include "platform/gui.h"
 #include "platform/gui_loader.h"
 
@@ -22,18 +23,18 @@ TEST(GeneratedLayoutDamage, EveryCutIsAnErrorWithAMessage) {
   ASSERT_GT(good.size(), 1000u);
   GuiRoot whole;
   std::string err;
-  ASSERT_TRUE(LoadGuiLayoutBytes(whole, good, err)) << err;
+  ASSERT_TRUE(LoadGuiLayoutBytes(whole, good, err, GameGuiClasses(nullptr))) << err;
   // Cut at a spread of points, including the first bytes and the last one.
   for (size_t cut = 0; cut < good.size(); cut += 1 + cut / 7) {
     std::vector<uint8_t> part(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
     GuiRoot root;
     std::string e;
-    EXPECT_FALSE(LoadGuiLayoutBytes(root, part, e)) << "cut at " << cut;
+    EXPECT_FALSE(LoadGuiLayoutBytes(root, part, e, GameGuiClasses(nullptr))) << "cut at " << cut;
     EXPECT_FALSE(e.empty()) << "cut at " << cut;
   }
   std::vector<uint8_t> last(good.begin(), good.end() - 1);
   GuiRoot root;
-  EXPECT_FALSE(LoadGuiLayoutBytes(root, last, err));
+  EXPECT_FALSE(LoadGuiLayoutBytes(root, last, err, GameGuiClasses(nullptr)));
 }
 
 TEST(GeneratedLayoutDamage, ChangedBytesNeverCrash) {
@@ -50,7 +51,7 @@ TEST(GeneratedLayoutDamage, ChangedBytesNeverCrash) {
     }
     GuiRoot root;
     std::string e;
-    if (!LoadGuiLayoutBytes(root, bad, e)) {
+    if (!LoadGuiLayoutBytes(root, bad, e, GameGuiClasses(nullptr))) {
       EXPECT_FALSE(e.empty());
     }
   }

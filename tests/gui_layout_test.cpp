@@ -1,3 +1,4 @@
+#include "controls/gui_classes.h"
 #include "platform/gui_layout.h"
 
 #include <gtest/gtest.h>
@@ -132,7 +133,7 @@ TEST(GuiLayoutLoader, BuildsTypedControlsFromTheParsedLayout) {
   GuiRoot gui;
   std::string error;
   GuiLoadReport report;
-  ASSERT_TRUE(LoadGuiLayoutBytes(gui, SerializeLayout(SampleLayout()), error, &report)) << error;
+  ASSERT_TRUE(LoadGuiLayoutBytes(gui, SerializeLayout(SampleLayout()), error, GameGuiClasses(nullptr), &report)) << error;
   EXPECT_EQ(report.created, 11);
   ASSERT_EQ(report.warnings.size(), 1u);
   EXPECT_NE(report.warnings[0].find("ignored_colour"), std::string::npos);
@@ -204,7 +205,7 @@ TEST(GuiLayoutLoader, BuildsTypedControlsFromTheParsedLayout) {
 }
 
 TEST(GuiLayoutLoader, ClassNamesAreCaseInsensitiveAndUnknownOnesEndTheirList) {
-  const GuiClassRegistry& r = GuiClassRegistry::Default();
+  const GuiClassRegistry r = GameGuiClasses(nullptr);
   EXPECT_EQ(r.Create("tguibutton")->ClassName(), "TGuiButton");
   EXPECT_EQ(r.Create("TGUIEDIT")->ClassName(), "TGuiEdit");
   EXPECT_EQ(r.Create("TGuiButtonEdit")->ClassName(), "TGuiButton");
@@ -223,7 +224,7 @@ TEST(GuiLayoutLoader, ClassNamesAreCaseInsensitiveAndUnknownOnesEndTheirList) {
   GuiRoot gui;
   std::string error;
   GuiLoadReport report;
-  ASSERT_TRUE(LoadGuiLayoutBytes(gui, SerializeLayout(layout), error, &report));
+  ASSERT_TRUE(LoadGuiLayoutBytes(gui, SerializeLayout(layout), error, GameGuiClasses(nullptr), &report));
   EXPECT_NE(gui.FindControl("n0"), nullptr);
   EXPECT_EQ(gui.FindControl("n0")->ChildCount(), 1);
   EXPECT_EQ(gui.FindControl("n2"), nullptr);
@@ -241,7 +242,7 @@ TEST(GuiLayoutLoader, BadValuesAreReportedAndSkipped) {
   GuiRoot gui;
   std::string error;
   GuiLoadReport report;
-  ASSERT_TRUE(LoadGuiLayoutBytes(gui, SerializeLayout(layout), error, &report));
+  ASSERT_TRUE(LoadGuiLayoutBytes(gui, SerializeLayout(layout), error, GameGuiClasses(nullptr), &report));
   auto* b = static_cast<TGuiButton*>(gui.Top().ChildAt(0));
   EXPECT_EQ(b->Left(), 0);
   EXPECT_EQ(b->Top(), 7);
@@ -265,7 +266,7 @@ TEST(GuiLayoutLoader, SizesFarBeyondAnyWindowAreBadValues) {
   GuiRoot gui;
   std::string error;
   GuiLoadReport report;
-  ASSERT_TRUE(LoadGuiLayoutBytes(gui, SerializeLayout(layout), error, &report)) << error;
+  ASSERT_TRUE(LoadGuiLayoutBytes(gui, SerializeLayout(layout), error, GameGuiClasses(nullptr), &report)) << error;
   auto* box = static_cast<TGuiListBox*>(gui.Top().ChildAt(0));
   EXPECT_EQ(box->Left(), kGuiMaxPropInt) << "the limit itself is a value";
   EXPECT_EQ(box->Top(), -kGuiMaxPropInt);
@@ -284,7 +285,7 @@ void ExpectRejected(const std::vector<uint8_t>& bytes, const std::string& what) 
   EXPECT_NE(error.find("byte offset"), std::string::npos) << what << ": " << error;
   EXPECT_TRUE(out.controls.empty()) << what;
   GuiRoot gui;
-  EXPECT_FALSE(LoadGuiLayoutBytes(gui, bytes, error)) << what;
+  EXPECT_FALSE(LoadGuiLayoutBytes(gui, bytes, error, GameGuiClasses(nullptr))) << what;
   EXPECT_EQ(gui.Top().ChildCount(), 0) << what;
 }
 
@@ -369,7 +370,7 @@ TEST(GuiLayoutDamage, RandomCorruptionNeverCrashes) {
     for (int k = 0; k < flips; ++k) bad[rng() % bad.size()] = static_cast<uint8_t>(rng());
     GuiRoot gui;
     std::string error;
-    if (!LoadGuiLayoutBytes(gui, bad, error)) {
+    if (!LoadGuiLayoutBytes(gui, bad, error, GameGuiClasses(nullptr))) {
       ++rejected;
       EXPECT_NE(error.find("byte offset"), std::string::npos) << error;
     }
@@ -380,7 +381,7 @@ TEST(GuiLayoutDamage, RandomCorruptionNeverCrashes) {
 TEST(GuiLayoutLoader, LoadsFromAFileAndReportsAMissingOne) {
   GuiRoot gui;
   std::string error;
-  EXPECT_FALSE(LoadGuiLayout(gui, "/nonexistent/gfx.fgg", error));
+  EXPECT_FALSE(LoadGuiLayout(gui, "/nonexistent/gfx.fgg", error, GameGuiClasses(nullptr)));
   EXPECT_NE(error.find("cannot open"), std::string::npos);
   const std::string path = ::testing::TempDir() + "gui_layout_test.fgg";
   {
@@ -388,7 +389,7 @@ TEST(GuiLayoutLoader, LoadsFromAFileAndReportsAMissingOne) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
-  EXPECT_TRUE(LoadGuiLayout(gui, path, error)) << error;
+  EXPECT_TRUE(LoadGuiLayout(gui, path, error, GameGuiClasses(nullptr))) << error;
   EXPECT_NE(gui.FindControl("scr_other"), nullptr);
   std::remove(path.c_str());
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/gui_classes.h"
 #include "game_fixture.h"
 #include "in_process_game.h"
 #include "persistence/config.h"
@@ -154,7 +155,7 @@ TEST(MenuWalk, TheLogoButtonOpensTheWebShortcutOnlyWhenItExists) {
 std::string Centre(const GameDir& dir, const std::string& name) {
   GuiRoot gui;
   std::string err;
-  if (!LoadGuiLayout(gui, dir.File("Data/gfx.fgg"), err)) return "0 0";
+  if (!LoadGuiLayout(gui, dir.File("Data/gfx.fgg"), err, GameGuiClasses(nullptr))) return "0 0";
   TGuiControl* c = gui.FindControl(name);
   if (!c) return "0 0";
   return std::to_string(c->Left() + c->Width() / 2) + " " + std::to_string(c->Top() + c->Height() / 2);

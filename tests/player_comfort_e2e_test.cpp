@@ -11,6 +11,7 @@
 #include <functional>
 #include <sstream>
 
+#include "controls/gui_classes.h"
 #include "actors/hero.h"
 #include "game_fixture.h"
 #include "gameplay/battlefield.h"
@@ -51,7 +52,7 @@ bool StatusFullscreen(const std::string& out) {
 void Middle(const GameDir& dir, const std::string& name, int& x, int& y) {
   GuiRoot gui;
   std::string err;
-  ASSERT_TRUE(LoadGuiLayout(gui, dir.File("Data/gfx.fgg"), err)) << err;
+  ASSERT_TRUE(LoadGuiLayout(gui, dir.File("Data/gfx.fgg"), err, GameGuiClasses(nullptr))) << err;
   TGuiControl* c = gui.FindControl(name);
   ASSERT_NE(c, nullptr) << name;
   x = c->Left() + c->Width() / 2;

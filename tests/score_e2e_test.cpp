@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/gui_classes.h"
 #include "game_fixture.h"
 #include "persistence/config.h"
 #include "platform/gui.h"
@@ -72,7 +73,7 @@ TEST(ScoreEndToEnd, AScoreSentFromTheGameAppearsInTheServersTable) {
 
   zx::GuiRoot gui;
   std::string err;
-  ASSERT_TRUE(zx::LoadGuiLayout(gui, dir.File("Data/gfx.fgg"), err)) << err;
+  ASSERT_TRUE(zx::LoadGuiLayout(gui, dir.File("Data/gfx.fgg"), err, zx::GameGuiClasses(nullptr))) << err;
   const Point quit = ButtonCentre(gui, "scr_exittomm", "b_exitmm_yes");
   const Point yes = ButtonCentre(gui, "scr_sendscore", "b_sendscore_yes");
   ASSERT_GE(quit.x, 0);

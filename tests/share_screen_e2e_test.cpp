@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "controls/gui_classes.h"
 #include "game_fixture.h"
 #include "persistence/config.h"
 #include "platform/gui.h"
@@ -44,7 +45,7 @@ void PrepareFolder(const GameDir& dir, Point& yes) {
   fs::copy_file(fs::path(ZARVEX_GAME_DIR) / "website.url", dir.File("website.url"));
   zx::GuiRoot gui;
   std::string err;
-  ASSERT_TRUE(zx::LoadGuiLayout(gui, dir.File("Data/gfx.fgg"), err)) << err;
+  ASSERT_TRUE(zx::LoadGuiLayout(gui, dir.File("Data/gfx.fgg"), err, zx::GameGuiClasses(nullptr))) << err;
   zx::TGuiControl* c = gui.FindControl("b_exit_yes");
   ASSERT_NE(c, nullptr);
   yes = {c->Left() + c->Width() / 2, c->Top() + c->Height() / 2};

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "controls/gui_classes.h"
 #include "game_fixture.h"
 #include "persistence/config.h"
 #include "platform/gui.h"
@@ -68,7 +69,7 @@ TEST(StageFlowEndToEnd, AGameLostWithItsLastLifeEndsInTheHighScoreTable) {
 
   zx::GuiRoot gui;
   std::string err;
-  ASSERT_TRUE(zx::LoadGuiLayout(gui, dir.File("Data/gfx.fgg"), err)) << err;
+  ASSERT_TRUE(zx::LoadGuiLayout(gui, dir.File("Data/gfx.fgg"), err, zx::GameGuiClasses(nullptr))) << err;
   zx::TGuiControl* start = gui.FindControl("b_mainmenu_startgame");  // the menu does not slide
   const Point easy = ButtonCentre(gui, "scr_choosedif", "b_choosedif_easy");
   ASSERT_TRUE(start);

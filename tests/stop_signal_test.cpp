@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "controls/gui_classes.h"
 #include "game_fixture.h"
 #include "persistence/config.h"
 #include "platform/gui.h"
@@ -78,7 +79,7 @@ TEST(StopSignal, SavesTheSettingsAndEndsWithStatusZeroInEveryKindOfState) {
     GameDir probe("sigprobe");
     zx::GuiRoot gui;
     std::string err;
-    ASSERT_TRUE(zx::LoadGuiLayout(gui, probe.File("Data/gfx.fgg"), err)) << err;
+    ASSERT_TRUE(zx::LoadGuiLayout(gui, probe.File("Data/gfx.fgg"), err, zx::GameGuiClasses(nullptr))) << err;
     zx::TGuiControl* b = gui.FindControl("b_exitmm_yes");
     ASSERT_TRUE(b);
     yes = std::to_string(b->Left() + b->Width() / 2) + " " + std::to_string(b->Top() + b->Height() / 2);
