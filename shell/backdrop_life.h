@@ -9,12 +9,13 @@
 #include "platform/canvas.h"
 #include "platform/particles.h"
 #include "platform/random.h"
+#include "shell/screen.h"
 
 namespace zx {
 
 class BackdropLife {
  public:
-  enum class Scene { kNone, kMenu, kGameOver, kVictory };
+  using Scene = BackdropScene;
 
   // Start-up, once the archives are open: the templates and the particle image.
   void Load(const Archive& a, const Archive& b, const TImage* particleImage, TCanvas* canvas);

@@ -17,6 +17,7 @@
 #include "platform/gui_loader.h"
 #include "screens/screens.h"
 #include "shell/flow_check.h"
+#include "shell/frame_layers.h"
 #include "shell/menu_sprites.h"
 #include "shell/paths.h"
 #include "shell/player_comfort.h"
@@ -287,6 +288,8 @@ void Game::StandardFrame(uint8_t s) {
 }
 
 void Game::InstallDefaultStates() {
+  states_.SetLegacyRows([this](uint8_t code, FrameLayers& layers) { LegacyRow(code, layers); },
+                        [this](uint8_t code) { return LegacyBackdrop(code); });
   for (uint8_t code : kStateCodes) {
     if (code == gsLogo) continue;
     states_.SetEnter(code, [this, code] {
@@ -354,160 +357,163 @@ void Game::EndLogo() {
   }
 }
 
-void Game::DeviceRender() {
-  frameStep_ = stepper_.Step(clock_->Millis());
-  const float step = frameStep_, pstep = frameStep_ * 10;
-  TCanvas& canvas = Canvas();
+BackdropScene Game::LegacyBackdrop(uint8_t state) const {
+  BackdropScene scene = BackdropScene::kNone;
+  if (state == gsMainMenu || state == gsHighScores) scene = BackdropScene::kMenu;
+  if (state == gsGameOver) scene = BackdropScene::kGameOver;
+  if (state == gsVictoryScene) scene = BackdropScene::kVictory;
+  if (state == gsYourScore || state == gsSendScorePrompt || state == gsYourCountry) {
+    if (session_.GameOverBackdrop) scene = BackdropScene::kGameOver;
+    if (session_.VictoryBackdrop) scene = BackdropScene::kVictory;
+  }
+  return scene;
+}
+
+void Game::LegacyRow(uint8_t state, FrameLayers& L) {
+  const float step = L.Step(), pstep = L.Step() * 10;
+  TCanvas& canvas = L.Canvas();
   auto call = [](const std::function<void()>& f) {
     if (f) f();
   };
-  auto spritePass = [&](float delta) {
-    engine_->RemoveDead();
-    engine_->DrawAll();
-    engine_->MoveAll(delta);
-  };
-  auto particlePass = [&] {
-    for (int i = 0; i < particles_->ParticleSystemCount(); ++i) {
-      ParticleSystem* p = particles_->ParticleSystemAt(i);
-      if (p->EffectName != "dontpaint") p->DrawEffect(canvas, 0, 0);
-    }
-  };
-  auto cursorLayer = [&] {
-    if (TCursor* c = cursor_.Get()) c->Draw();
-  };
-  auto cursorStep = [&] {
-    if (TCursor* c = cursor_.Get()) c->Move(0.001f);
-  };
-  auto picture = [&](const char* name, int fx) { canvas.DrawImage(images_.FindImage(name), 0, 0, 0, fx); };
-  // The still backdrops move: choose this frame's scene and advance it.
-  const uint8_t state = states_.Current();
-  BackdropLife::Scene scene = BackdropLife::Scene::kNone;
-  if (state == gsMainMenu || state == gsHighScores) scene = BackdropLife::Scene::kMenu;
-  if (state == gsGameOver) scene = BackdropLife::Scene::kGameOver;
-  if (state == gsVictoryScene) scene = BackdropLife::Scene::kVictory;
-  if (state == gsYourScore || state == gsSendScorePrompt || state == gsYourCountry) {
-    if (session_.GameOverBackdrop) scene = BackdropLife::Scene::kGameOver;
-    if (session_.VictoryBackdrop) scene = BackdropLife::Scene::kVictory;
-  }
-  backdrop_.Show(scene);
-  backdrop_.Step(0.01f);
-  auto backdrop = [&](const char* name, int fx) {
-    picture(name, fx);
-    backdrop_.Draw(canvas);
-  };
-
-  switch (states_.Current()) {
+  switch (state) {
     case gsExitToMenuPrompt:
       call(layers_.drawBackdrop);
-      spritePass(1.0f);
-      cursorStep();
+      L.SpritePass(1.0f);
+      L.CursorStep();
       call(layers_.drawSceneryOverlay);
       call(layers_.drawHud);
-      call(layers_.drawGui);
-      particles_->UpdateParticles(0.01f);
-      cursorLayer();
+      L.DrawGui();
+      L.UpdateParticles(0.01f);
+      L.CursorLayer();
       break;
     case gsMainMenu:
-      backdrop("back", kFxBlend);
-      engine_->CollideAll();
-      spritePass(step);
-      call(layers_.drawGui);
-      particles_->UpdateParticles(pstep);
-      particles_->DrawParticles(0, 0);
-      cursorLayer();
+      L.Backdrop("back", kFxBlend);
+      L.CollideSprites();
+      L.SpritePass(step);
+      L.DrawGui();
+      L.UpdateParticles(pstep);
+      L.DrawAllParticles();
+      L.CursorLayer();
       break;
     case gsHelp:
-      call(layers_.drawGui);
-      spritePass(1.0f);
-      particles_->UpdateParticles(0.01f);
-      particlePass();
-      cursorLayer();
+      L.DrawGui();
+      L.SpritePass(1.0f);
+      L.UpdateParticles(0.01f);
+      L.ParticlePass();
+      L.CursorLayer();
       break;
     case gsHighScores:
-      backdrop("back", kFxCopy);
-      spritePass(step);
-      call(layers_.drawGui);
-      particles_->UpdateParticles(pstep);
-      particlePass();
-      cursorLayer();
+      L.Backdrop("back", kFxCopy);
+      L.SpritePass(step);
+      L.DrawGui();
+      L.UpdateParticles(pstep);
+      L.ParticlePass();
+      L.CursorLayer();
       break;
     case gsPlaying:
-      spritePass(1.0f);
-      particles_->UpdateParticles(pstep);
-      particlePass();
+      L.SpritePass(1.0f);
+      L.UpdateParticles(pstep);
+      L.ParticlePass();
       call(layers_.drawHud);
       break;
     case gsGameOver:
-      spritePass(0.001f);
-      backdrop("scr_scene_game_over", kFxCopy);
-      call(layers_.drawGui);
-      particles_->UpdateParticles(0.01f);
-      particlePass();
+      L.SpritePass(0.001f);
+      L.Backdrop("scr_scene_game_over", kFxCopy);
+      L.DrawGui();
+      L.UpdateParticles(0.01f);
+      L.ParticlePass();
       break;
     case gsStageComplete:
       call(layers_.drawBackground);
-      spritePass(1.0f);
+      L.SpritePass(1.0f);
       call(layers_.drawHud);
-      call(layers_.drawGui);
-      particles_->UpdateParticles(0.01f);
-      particlePass();
-      if (TCursor* c = cursor_.Get(); c && c->Visible) cursorLayer();
+      L.DrawGui();
+      L.UpdateParticles(0.01f);
+      L.ParticlePass();
+      if (L.CursorVisible()) L.CursorLayer();
       break;
     case gsPaused: {
-      spritePass(1.0f);
-      cursorStep();
-      call(layers_.drawGui);
-      particles_->UpdateParticles(0.01f);
+      L.SpritePass(1.0f);
+      L.CursorStep();
+      L.DrawGui();
+      L.UpdateParticles(0.01f);
       const TFont* f = fonts_.Find("PauseText");
       canvas.TextOut(f, "PAUSE", 400.0f - canvas.TextWidth(f, "PAUSE") / 2.0f, 280, 0xFF1721FCu);
       call(layers_.drawHud);
-      cursorLayer();
+      L.CursorLayer();
       break;
     }
     case gsYourScore:
     case gsSendScorePrompt:
     case gsYourCountry: {
       auto scorePage = [&](const char* name) {
-        backdrop(name, kFxCopy);
-        call(layers_.drawGui);
-        cursorStep();
-        particles_->UpdateParticles(0.01f);
-        cursorLayer();
+        L.Backdrop(name, kFxCopy);
+        L.DrawGui();
+        L.CursorStep();
+        L.UpdateParticles(0.01f);
+        L.CursorLayer();
       };
       if (session_.GameOverBackdrop) scorePage("scr_scene_game_over");
       if (session_.VictoryBackdrop) scorePage("scr_scene_victory");
       if (!session_.GameOverBackdrop && !session_.VictoryBackdrop) {
         call(layers_.drawBackdrop);
-        spritePass(1.0f);
+        L.SpritePass(1.0f);
         call(layers_.drawSceneryOverlay);
-        call(layers_.drawGui);
-        particles_->UpdateParticles(0.01f);
-        cursorLayer();
+        L.DrawGui();
+        L.UpdateParticles(0.01f);
+        L.CursorLayer();
       }
       break;
     }
     case gsShareScreen:
-      engine_->MoveAll(step);
-      particles_->UpdateParticles(pstep);
+      L.MoveSprites(step);
+      L.UpdateParticles(pstep);
       call(layers_.drawShareScreen);
-      cursorLayer();
+      L.CursorLayer();
       break;
     case gsBriefingScene:
-      spritePass(1.0f);
-      particles_->UpdateParticles(pstep);
+      L.SpritePass(1.0f);
+      L.UpdateParticles(pstep);
       call(layers_.drawBriefing);
-      call(layers_.drawGui);
-      cursorLayer();
+      L.DrawGui();
+      L.CursorLayer();
       break;
     default:
-      spritePass(step);
-      call(layers_.drawGui);
-      particles_->UpdateParticles(pstep);
-      particlePass();
-      cursorLayer();
+      DefaultRow(L);
       break;
   }
-  if (comfort_) comfort_->DrawOverlay(canvas);
+}
+
+void Game::DefaultRow(FrameLayers& L) {
+  L.SpritePass(L.Step());
+  L.DrawGui();
+  L.UpdateParticles(L.Step() * 10);
+  L.ParticlePass();
+  L.CursorLayer();
+}
+
+void Game::DeviceRender() {
+  frameStep_ = stepper_.Step(clock_->Millis());
+  GameFrameLayers::Parts parts;
+  parts.canvas = &Canvas();
+  parts.images = &images_;
+  parts.engine = engine_.get();
+  parts.particles = particles_.get();
+  parts.backdrop = &backdrop_;
+  parts.cursor = cursor_.Get();
+  parts.drawGui = &layers_.drawGui;
+  GameFrameLayers frame(parts, frameStep_);
+  // The still backdrops move: the screen names this frame's scene, which advances before anything is drawn.
+  const uint8_t state = states_.Current();
+  Screen* screen = states_.ScreenOf(state);
+  backdrop_.Show(screen ? screen->MovingBackdrop(state) : BackdropScene::kNone);
+  backdrop_.Step(0.01f);
+  if (screen) {
+    screen->Render(state, frame);
+  } else {
+    DefaultRow(frame);
+  }
+  if (comfort_) comfort_->DrawOverlay(Canvas());
 }
 
 void Game::TimerTimer() {
@@ -517,7 +523,8 @@ void Game::TimerTimer() {
 
 bool Game::FormCloseQuery() {
   const uint8_t s = states_.Current();
-  switch (CloseActionFor(s)) {
+  const Screen* screen = states_.ScreenOf(s);
+  switch (screen ? screen->OnClose(s) : CloseAction::kRefuse) {
     case CloseAction::kQuitPrompt:
       states_.Change(gsExitGamePrompt);
       return false;

@@ -174,6 +174,11 @@ class Game {
   ConfigLimits ConfigEditLimits() const;
   bool LoadGui();
   void InstallDefaultStates();
+  // The layer rows of the states still served by function handlers, and
+  // the row of codes without a screen.
+  void LegacyRow(uint8_t state, FrameLayers& layers);
+  BackdropScene LegacyBackdrop(uint8_t state) const;
+  static void DefaultRow(FrameLayers& layers);
   void InstallLogoState();
   void WriteStatus();
   // Fires Timer1Timer once a whole 100 ms of the game's clock has passed

@@ -11,6 +11,9 @@ namespace zx {
 
 class TCanvas;
 
+// The moving scene drawn over a state's still backdrop picture, if any.
+enum class BackdropScene : uint8_t { kNone, kMenu, kGameOver, kVictory };
+
 // What a window close request does in a state.
 enum class CloseAction { kRefuse, kQuitPrompt, kLeavePauseToExitPrompt, kExitPrompt, kAllowIfCountdownDone };
 
@@ -34,6 +37,8 @@ class FrameLayers {
   virtual void DrawAllParticles() = 0;
   // A full-screen picture at (0, 0), pattern 0, with the given effect.
   virtual void Picture(const char* name, int fx) = 0;
+  // The same picture with the screen's moving backdrop scene drawn over it.
+  virtual void Backdrop(const char* name, int fx) = 0;
   virtual void DrawGui() = 0;
   // Move(0.001) of the cursor sprite, and its draw on top of everything.
   virtual void CursorStep() = 0;
@@ -57,6 +62,9 @@ class Screen {
   virtual void Render(uint8_t code, FrameLayers& layers) = 0;
   // A window close request while `code` is current (the shell then acts on it).
   virtual CloseAction OnClose(uint8_t /*code*/) const { return CloseAction::kRefuse; }
+  // Asked by the shell before each Render: the scene that moves over the
+  // backdrop picture this frame (a new scene starts afresh).
+  virtual BackdropScene MovingBackdrop(uint8_t /*code*/) const { return BackdropScene::kNone; }
 };
 
 }  // namespace zx

@@ -28,6 +28,34 @@ CloseAction CloseActionFor(uint8_t s) {
   }
 }
 
+CloseAction HandlerScreen::OnClose(uint8_t code) const { return CloseActionFor(code); }
+
+BackdropScene HandlerScreen::MovingBackdrop(uint8_t code) const {
+  return backdrop ? backdrop(code) : BackdropScene::kNone;
+}
+
+HandlerScreen& StateMachine::Adapter(uint8_t code) {
+  std::unique_ptr<HandlerScreen>& a = adapters_[code];
+  if (!a) {
+    a = std::make_unique<HandlerScreen>();
+    a->render = legacyRender_;
+    a->backdrop = legacyBackdrop_;
+  }
+  screens_[code] = a.get();
+  return *a;
+}
+
+void StateMachine::SetLegacyRows(std::function<void(uint8_t, FrameLayers&)> render,
+                                 std::function<BackdropScene(uint8_t)> backdrop) {
+  legacyRender_ = std::move(render);
+  legacyBackdrop_ = std::move(backdrop);
+  for (auto& a : adapters_) {
+    if (!a) continue;
+    a->render = legacyRender_;
+    a->backdrop = legacyBackdrop_;
+  }
+}
+
 float FrameStepper::Step(uint32_t now) {
   if (last_ == 0) {
     last_ = now;

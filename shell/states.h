@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "core/game_state.h"
 #include "shell/screen.h"
@@ -15,8 +16,31 @@ struct StateHandlers {
   std::function<void()> enter, tick, leave;
 };
 
-// The shell owns one table. Screens register handlers; transitions always
-// go through Change (leave the old, then enter the new) or one of the
+// Serves a code whose handlers were given as functions rather than as a
+// Screen of its own. Its layers and close rule are the shell's row for the
+// code, which the shell installs as `legacy`.
+class HandlerScreen final : public Screen {
+ public:
+  StateHandlers handlers;
+  std::function<void(uint8_t, FrameLayers&)> render;
+  void Enter(uint8_t) override { Call(handlers.enter); }
+  void Tick(uint8_t) override { Call(handlers.tick); }
+  void Leave(uint8_t) override { Call(handlers.leave); }
+  void Render(uint8_t code, FrameLayers& layers) override {
+    if (render) render(code, layers);
+  }
+  CloseAction OnClose(uint8_t code) const override;
+  BackdropScene MovingBackdrop(uint8_t code) const override;
+  std::function<BackdropScene(uint8_t)> backdrop;
+
+ private:
+  static void Call(const std::function<void()>& f) {
+    if (f) f();
+  }
+};
+
+// The shell owns one table: the Screen that serves each code. Transitions
+// always go through Change (leave the old, then enter the new) or one of the
 // single steps where a screen skips the other half on purpose.
 class StateMachine {
  public:
@@ -24,18 +48,30 @@ class StateMachine {
   // Enter handlers store their own code through this.
   void Store(uint8_t code) { current_ = code; }
 
-  void Set(uint8_t code, StateHandlers h) { table_[code] = std::move(h); }
-  void SetEnter(uint8_t code, std::function<void()> f) { table_[code].enter = std::move(f); }
-  void SetTick(uint8_t code, std::function<void()> f) { table_[code].tick = std::move(f); }
-  void SetLeave(uint8_t code, std::function<void()> f) { table_[code].leave = std::move(f); }
-  bool HasHandlers(uint8_t code) const {
-    const StateHandlers& h = table_[code];
-    return h.enter || h.tick || h.leave;
-  }
+  // Start-up: `screen` serves `code` from now on (null: the code does
+  // nothing). The table does not own it; it outlives the table's use.
+  void SetScreen(uint8_t code, Screen* screen) { screens_[code] = screen; }
+  Screen* ScreenOf(uint8_t code) const { return screens_[code]; }
 
-  void EnterState(uint8_t code) { Call(table_[code].enter); }
-  void TickDispatch(uint8_t code) { Call(table_[code].tick); }
-  void LeaveState(uint8_t code) { Call(table_[code].leave); }
+  // Handlers given as functions; each replaces that one handler of the code.
+  void Set(uint8_t code, StateHandlers h) { Adapter(code).handlers = std::move(h); }
+  void SetEnter(uint8_t code, std::function<void()> f) { Adapter(code).handlers.enter = std::move(f); }
+  void SetTick(uint8_t code, std::function<void()> f) { Adapter(code).handlers.tick = std::move(f); }
+  void SetLeave(uint8_t code, std::function<void()> f) { Adapter(code).handlers.leave = std::move(f); }
+  bool HasHandlers(uint8_t code) const { return screens_[code] != nullptr; }
+  // The shell's rows for codes served by handlers.
+  void SetLegacyRows(std::function<void(uint8_t, FrameLayers&)> render,
+                     std::function<BackdropScene(uint8_t)> backdrop);
+
+  void EnterState(uint8_t code) {
+    if (Screen* s = screens_[code]) s->Enter(code);
+  }
+  void TickDispatch(uint8_t code) {
+    if (Screen* s = screens_[code]) s->Tick(code);
+  }
+  void LeaveState(uint8_t code) {
+    if (Screen* s = screens_[code]) s->Leave(code);
+  }
   // The usual screen change: the old state's leave, then the new one's enter.
   void Change(uint8_t to) {
     LeaveState(current_);
@@ -43,10 +79,12 @@ class StateMachine {
   }
 
  private:
-  static void Call(const std::function<void()>& f) {
-    if (f) f();
-  }
-  std::array<StateHandlers, 256> table_{};
+  HandlerScreen& Adapter(uint8_t code);
+
+  std::array<Screen*, 256> screens_{};
+  std::array<std::unique_ptr<HandlerScreen>, 256> adapters_{};
+  std::function<void(uint8_t, FrameLayers&)> legacyRender_;
+  std::function<BackdropScene(uint8_t)> legacyBackdrop_;
   uint8_t current_ = gsLogo;
 };
 
