@@ -228,8 +228,8 @@ ScreenBinding::~ScreenBinding() { g_bound = prev_; }
 
 // --- panel helpers -------------------------------------------------------------
 
-void SlidePanelIn(const std::string& panel) {
-  ScreenContext& c = Screens();
+void ScreenContext::SlidePanelIn(const std::string& panel) {
+  ScreenContext& c = *this;
   SlideGeometry g = GeometryOf(panel);
   if (g == SlideGeometry::kInPlace) return;
   TGuiControl* p = c.Find(panel);
@@ -240,8 +240,8 @@ void SlidePanelIn(const std::string& panel) {
   SlideIn(c.slide, p, from.x, from.y, static_cast<float>(homeLeft), static_cast<float>(homeTop));
 }
 
-void SlidePanelOut(const std::string& panel) {
-  ScreenContext& c = Screens();
+void ScreenContext::SlidePanelOut(const std::string& panel) {
+  ScreenContext& c = *this;
   SlideGeometry g = GeometryOf(panel);
   if (g == SlideGeometry::kInPlace) return;
   TGuiControl* p = c.Find(panel);
@@ -251,22 +251,22 @@ void SlidePanelOut(const std::string& panel) {
   SlideOut(c.slide, p, from.x, from.y, to.x, to.y);
 }
 
-void StepPanelSlide(const std::string& panel) {
-  ScreenContext& c = Screens();
+void ScreenContext::StepPanelSlide(const std::string& panel) {
+  ScreenContext& c = *this;
   StepSlide(c.slide, c.Find(panel));
 }
 
-void RestorePanel(const std::string& panel) {
-  ScreenContext& c = Screens();
+void ScreenContext::RestorePanel(const std::string& panel) {
+  ScreenContext& c = *this;
   RestoreScreen(c.slide, c.Find(panel));
 }
 
-bool PanelSlideDone() { return Screens().slide.SlideDone; }
+bool ScreenContext::PanelSlideDone() const { return slide.SlideDone; }
 
-void PlayCheck() { Screens().PlaySound("check"); }
+void ScreenContext::PlayCheck() const { PlaySound("check"); }
 
-void EnterPanel(uint8_t state, const std::string& panel, const std::function<void()>& prepare) {
-  ScreenContext& c = Screens();
+void ScreenContext::EnterPanel(uint8_t state, const std::string& panel, const std::function<void()>& prepare) {
+  ScreenContext& c = *this;
   if (c.states) c.states->Store(state);
   if (TGuiControl* p = c.Find(panel)) {
     p->SetVisible(true);
@@ -277,8 +277,8 @@ void EnterPanel(uint8_t state, const std::string& panel, const std::function<voi
   SlidePanelIn(panel);
 }
 
-void LeavePanel(const std::string& panel, const std::function<void()>& own) {
-  ScreenContext& c = Screens();
+void ScreenContext::LeavePanel(const std::string& panel, const std::function<void()>& own) {
+  ScreenContext& c = *this;
   if (TGuiControl* p = c.Find(panel)) {
     p->SetVisible(false);
     p->SendToBack();
@@ -289,19 +289,18 @@ void LeavePanel(const std::string& panel, const std::function<void()>& own) {
   if (own) own();
 }
 
-bool OtherChoicePending(int n) {
-  const ScreenChoice& ch = Screens().choice;
+bool ScreenContext::OtherChoicePending(int n) const {
+  const ScreenChoice& ch = choice;
   for (int k = 1; k <= 4; ++k)
     if (k != n && ch.Test(k)) return true;
   return false;
 }
 
-namespace {
 // Whether a fresh slide-out of the panel from where it stands would move it
 // at all: a restart plans 100 moves afresh, and one whose step rounds to no
 // pixel only burns those moves in place.
-bool RestartWouldMove(const std::string& panel) {
-  ScreenContext& c = Screens();
+bool ScreenContext::RestartWouldMove(const std::string& panel) const {
+  const ScreenContext& c = *this;
   SlideGeometry g = GeometryOf(panel);
   if (g == SlideGeometry::kInPlace) return false;
   TGuiControl* p = c.Find(panel);
@@ -313,11 +312,10 @@ bool RestartWouldMove(const std::string& panel) {
   const float step = vertical ? (to.y - from.y) / 100.0f : (to.x - from.x) / 100.0f;
   return RoundEven(step) != 0.0f;
 }
-}  // namespace
 
-bool ChooseAndSlideOut(int n, const std::string& panel) {
+bool ScreenContext::ChooseAndSlideOut(int n, const std::string& panel) {
   if (OtherChoicePending(n)) return false;
-  ScreenContext& c = Screens();
+  ScreenContext& c = *this;
   // The same button again restarts the slide-out from where the panel is,
   // but only while that still moves it: a panel a few pixels from its
   // target would otherwise stand still for 100 ticks, and a key pressed
@@ -328,8 +326,8 @@ bool ChooseAndSlideOut(int n, const std::string& panel) {
   return true;
 }
 
-bool ActOnChoices(const std::string& panel, const std::vector<ChoiceRoute>& routes) {
-  ScreenContext& c = Screens();
+bool ScreenContext::ActOnChoices(const std::string& panel, const std::vector<ChoiceRoute>& routes) {
+  ScreenContext& c = *this;
   if (!c.slide.SlideDone || !c.states) return false;
   for (int n = 1; n <= 4; ++n) {
     if (!c.choice.Test(n)) continue;
@@ -345,20 +343,48 @@ bool ActOnChoices(const std::string& panel, const std::vector<ChoiceRoute>& rout
   return false;
 }
 
-void TickPanel(uint8_t state, const std::string& panel, const std::function<void()>& onEsc,
+void ScreenContext::TickPanel(uint8_t state, const std::string& panel, const std::function<void()>& onEsc,
                const std::vector<ChoiceRoute>& routes) {
-  ScreenContext& c = Screens();
+  ScreenContext& c = *this;
   StepPanelSlide(panel);
   if (onEsc && c.Released(vk::kEscape)) onEsc();
   if (c.frame) c.frame(state);
   ActOnChoices(panel, routes);
 }
 
+void ScreenContext::InstallPanelScreen(PanelScreen screen) {
+  if (!states) return;
+  auto s = std::make_shared<PanelScreen>(std::move(screen));
+  states->SetEnter(s->state, [this, s] { EnterPanel(s->state, s->panel, s->prepare); });
+  states->SetTick(s->state, [this, s] { TickPanel(s->state, s->panel, s->onEsc, s->routes); });
+  states->SetLeave(s->state, [this, s] { LeavePanel(s->panel, s->leave); });
+}
+
+// The free forms work on the bound context (Screens()) until every screen holds its own.
+void SlidePanelIn(const std::string& panel) { Screens().SlidePanelIn(panel); }
+void SlidePanelOut(const std::string& panel) { Screens().SlidePanelOut(panel); }
+void StepPanelSlide(const std::string& panel) { Screens().StepPanelSlide(panel); }
+void RestorePanel(const std::string& panel) { Screens().RestorePanel(panel); }
+bool PanelSlideDone() { return Screens().PanelSlideDone(); }
+void PlayCheck() { Screens().PlayCheck(); }
+void EnterPanel(uint8_t state, const std::string& panel, const std::function<void()>& prepare) {
+  Screens().EnterPanel(state, panel, prepare);
+}
+void LeavePanel(const std::string& panel, const std::function<void()>& own) { Screens().LeavePanel(panel, own); }
+bool ChooseAndSlideOut(int n, const std::string& panel) { return Screens().ChooseAndSlideOut(n, panel); }
+bool OtherChoicePending(int n) { return Screens().OtherChoicePending(n); }
+bool ActOnChoices(const std::string& panel, const std::vector<ChoiceRoute>& routes) {
+  return Screens().ActOnChoices(panel, routes);
+}
+void TickPanel(uint8_t state, const std::string& panel, const std::function<void()>& onEsc,
+               const std::vector<ChoiceRoute>& routes) {
+  Screens().TickPanel(state, panel, onEsc, routes);
+}
 void InstallPanelScreen(StateMachine& states, PanelScreen screen) {
   auto s = std::make_shared<PanelScreen>(std::move(screen));
-  states.SetEnter(s->state, [s] { EnterPanel(s->state, s->panel, s->prepare); });
-  states.SetTick(s->state, [s] { TickPanel(s->state, s->panel, s->onEsc, s->routes); });
-  states.SetLeave(s->state, [s] { LeavePanel(s->panel, s->leave); });
+  states.SetEnter(s->state, [s] { Screens().EnterPanel(s->state, s->panel, s->prepare); });
+  states.SetTick(s->state, [s] { Screens().TickPanel(s->state, s->panel, s->onEsc, s->routes); });
+  states.SetLeave(s->state, [s] { Screens().LeavePanel(s->panel, s->leave); });
 }
 
 // --- the button table -------------------------------------------------------------

@@ -93,6 +93,23 @@ class ScreenChoice {
   std::array<bool, 4> flags_{};
 };
 
+struct ChoiceRoute {
+  int choice = 1;
+  uint8_t target = 0;
+  std::function<void()> step = {};           // after the leave handler, before the target's enter
+  std::function<uint8_t()> pickTarget = {};  // when set, decides the target instead
+};
+
+// A screen of the common shape, registered in one go.
+struct PanelScreen {
+  uint8_t state = 0;
+  std::string panel;
+  std::function<void()> prepare = {};  // enter: fill texts, enable buttons, focus an edit
+  std::function<void()> onEsc = {};    // tick: what Esc does; unset, nothing
+  std::vector<ChoiceRoute> routes = {};
+  std::function<void()> leave = {};  // leave: store an edited value, save the settings
+};
+
 // ---------------------------------------------------------------------------
 // What the screen handlers work with.
 
@@ -120,6 +137,50 @@ struct ScreenContext {
   bool Released(int vk) const;
   uint8_t Current() const;
   void SetCursorVisible(bool v) const;
+
+  // The panel helpers, by panel name. Each uses the panel's geometry from the
+  // table above; a panel that does not slide is left where it is.
+  // Home is read from the panel before it moves.
+  void SlidePanelIn(const std::string& panel);
+  // From wherever the panel is now (also halfway through a slide).
+  void SlidePanelOut(const std::string& panel);
+  void StepPanelSlide(const std::string& panel);
+  void RestorePanel(const std::string& panel);
+  bool PanelSlideDone() const;
+  // The click sound of most buttons.
+  void PlayCheck() const;
+  // Enter, common shape: store the state, show the panel and bring it to the
+  // front, the screen's own preparation, clear the choices, slide in.
+  void EnterPanel(uint8_t state, const std::string& panel, const std::function<void()>& prepare = {});
+  // Leave, common shape: hide the panel and send it to the back (and back at
+  // its layout place if a slide had moved it), then the screen's own step.
+  void LeavePanel(const std::string& panel, const std::function<void()>& own = {});
+  // A button that leaves its screen: choice n, then the slide-out of its panel.
+  // Once one choice is pending a different one is ignored (false): the first
+  // button pressed decides where the screen goes. The same choice again
+  // restarts the slide-out from where the panel is, unless the restarted slide
+  // would not move it (it then runs on), so repeats cannot hold a screen.
+  bool ChooseAndSlideOut(int n, const std::string& panel);
+  // True when a choice other than n is pending; handlers with side effects
+  // test this before doing anything.
+  bool OtherChoicePending(int n) const;
+  // The choice tests of a tick, in the order 1 to 4: for the first route whose
+  // choice is set while the slide is done, RestoreScreen of the panel, the
+  // current state's leave, the route's step and the target's enter. True when
+  // the state changed.
+  bool ActOnChoices(const std::string& panel, const std::vector<ChoiceRoute>& routes);
+  // Tick, common shape: StepSlide; Esc calls onEsc (when set); the state's
+  // frame; the choice tests.
+  void TickPanel(uint8_t state, const std::string& panel, const std::function<void()>& onEsc,
+                 const std::vector<ChoiceRoute>& routes);
+  // A screen of the common shape, registered on this context's state table.
+  void InstallPanelScreen(PanelScreen screen);
+
+ private:
+  // Whether a fresh slide-out of the panel from where it stands would move it
+  // at all: a restart plans 100 moves afresh, and one whose step rounds to no
+  // pixel only burns those moves in place.
+  bool RestartWouldMove(const std::string& panel) const;
 };
 
 // The running game's context.
@@ -145,9 +206,8 @@ class ScreenBinding {
 };
 
 // ---------------------------------------------------------------------------
-// Panel helpers on the bound context, by panel name; each uses the panel's
-// geometry from the table above, and a panel that does not slide is left
-// where it is.
+// The same helpers on the bound context (Screens()), for the screens that do
+// not hold their own context yet.
 
 // Home is read from the panel before it moves.
 void SlidePanelIn(const std::string& panel);
@@ -177,12 +237,6 @@ bool ChooseAndSlideOut(int n, const std::string& panel);
 // test this before doing anything.
 bool OtherChoicePending(int n);
 
-struct ChoiceRoute {
-  int choice = 1;
-  uint8_t target = 0;
-  std::function<void()> step = {};           // after the leave handler, before the target's enter
-  std::function<uint8_t()> pickTarget = {};  // when set, decides the target instead
-};
 // The choice tests of a tick, in the order 1 to 4: for the first route whose
 // choice is set while the slide is done, RestoreScreen of the panel, the
 // current state's leave, the route's step and the target's enter. True when
@@ -194,15 +248,6 @@ bool ActOnChoices(const std::string& panel, const std::vector<ChoiceRoute>& rout
 void TickPanel(uint8_t state, const std::string& panel, const std::function<void()>& onEsc,
                const std::vector<ChoiceRoute>& routes);
 
-// A screen of the common shape, registered in one go.
-struct PanelScreen {
-  uint8_t state = 0;
-  std::string panel;
-  std::function<void()> prepare = {};  // enter: fill texts, enable buttons, focus an edit
-  std::function<void()> onEsc = {};    // tick: what Esc does; unset, nothing
-  std::vector<ChoiceRoute> routes = {};
-  std::function<void()> leave = {};  // leave: store an edited value, save the settings
-};
 void InstallPanelScreen(StateMachine& states, PanelScreen screen);
 
 // ---------------------------------------------------------------------------

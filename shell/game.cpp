@@ -69,6 +69,23 @@ Game::Game(GameConfig cfg)
   if (!clock_)
     clock_ = opt_.seed ? std::unique_ptr<IClock>(new SteppedClock) : std::unique_ptr<IClock>(new SystemClock);
   sound_.Attach(soundSys_.get());
+  ctx_.shell = this;
+  ctx_.device = device_.get();
+  ctx_.images = &images_;
+  ctx_.fonts = &fonts_;
+  ctx_.sound = &sound_;
+  ctx_.input = &input_;
+  ctx_.keys = &keyboard_;
+  ctx_.mouse = &mouse_;
+  ctx_.gui = &gui_;
+  ctx_.session = &session_;
+  ctx_.states = &states_;
+  ctx_.rng = &rng_;
+  ctx_.clock = clock_.get();
+  ctx_.opener = opener_.get();
+  ctx_.options = &opt_;
+  ctx_.prefs = &prefs_;
+  ctx_.scoreSend = &scoreSend_;
 }
 
 Game::~Game() {
@@ -160,6 +177,7 @@ bool Game::FormCreate(int& exitCode) {
     device_->ShowError("Zarvex", "Failed to initialize device!");
     return false;
   }
+  ctx_.canvas = &device_->Canvas();  // the device makes its canvas when it starts
   if (opt_.listImages) {
     for (int i = 0; i < images_.Count(); ++i) {
       const TImage* im = images_.ImageAt(i);
@@ -203,6 +221,7 @@ bool Game::FormCreate(int& exitCode) {
   if (session_.Fullscreen) device_->SetFullscreen(true);
   device_->SetAntialias(session_.Antialias);
   engine_ = std::make_unique<TSpriteEngine>(&images_, &device_->Canvas());
+  ctx_.engine = engine_.get();
   session_.PlayerName = session_.PlayerNames[static_cast<size_t>(session_.CurrentPlayer)];
   sound_.LoadMusic("Sounds", session_.MusicVolume);
   sound_.OpenSounds("Sounds");
@@ -215,13 +234,16 @@ bool Game::FormCreate(int& exitCode) {
   particles_->ParticleImage = images_.ImageAt(9);
   particles_->LoadEffects(archive_);
   particles_->LoadEffects(archive2_);
+  ctx_.particles = particles_.get();
   backdrop_.Load(archive_, archive2_, images_.ImageAt(9), &device_->Canvas());
   // The victory picture is a panel of its own: its motion goes on the
   // picture, under the banner.
   if (auto* victory = gui_.Find<TGuiForm>("scr_scene_victory"))
     victory->OverPicture = [this](TCanvas& c, float left, float top) { backdrop_.Draw(c, left, top); };
   cursor_ = engine_->Spawn<TCursor>();
+  ctx_.cursor = cursor_.Get();
   share_ = std::make_unique<TShareScreen>();
+  ctx_.share = share_.get();
   share_->LoadShareScreen(*device_, fonts_);
   // Without a valid page there is nothing to draw, and quitting closes at once.
   if (share_->Valid)
@@ -229,6 +251,7 @@ bool Game::FormCreate(int& exitCode) {
   Randomize();
   if (!LoadLevelSettings()) return false;
   play_ = std::make_unique<PlayModule>(*this);
+  ctx_.gproc = &play_->GProc();
 
   if (!opt_.inputPath.empty()) {
     std::string text;
@@ -764,6 +787,11 @@ void Game::FormDestroy() {
   share_.reset();
   particles_.reset();
   engine_.reset();
+  ctx_.gproc = nullptr;
+  ctx_.share = nullptr;
+  ctx_.particles = nullptr;
+  ctx_.cursor = nullptr;
+  ctx_.engine = nullptr;
   images_.Clear();
   fonts_.Clear();
   archive_.Close();

@@ -24,6 +24,7 @@
 #include "platform/sound.h"
 #include "platform/sprite.h"
 #include "shell/backdrop_life.h"
+#include "shell/game_context.h"
 #include "shell/harness.h"
 #include "core/session.h"
 #include "shell/sound_recovery.h"
@@ -72,10 +73,10 @@ struct GameConfig {
   const volatile std::sig_atomic_t* stopSignal = nullptr;
 };
 
-class Game {
+class Game final : public Shell {
  public:
   explicit Game(GameConfig cfg);
-  ~Game();
+  ~Game() override;
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
@@ -88,7 +89,7 @@ class Game {
   // False once the program should end.
   bool Step();
   // Ends the loop: Step returns false once the current tick is over.
-  void RequestQuit() { quit_ = true; }
+  void RequestQuit() override { quit_ = true; }
   void FormDestroy();
 
   // Frame timer event: the current state's tick, then the key edges clear.
@@ -149,16 +150,20 @@ class Game {
   const std::string& FlowViolation() const { return flowViolation_; }
   const FlowChecker* FlowCheck() const { return flowCheck_.get(); }
 
-  void PlaySound(const std::string& name) { sound_.PlaySound(name, session_.EffectsVolume); }
+  void PlaySound(const std::string& name) override { sound_.PlaySound(name, session_.EffectsVolume); }
   // Reseeds the game's generator from the clock (or the fixed seed).
   void Randomize();
-  void RenderFrame(uint32_t clearColor);
-  void Present();
+  void RenderFrame(uint32_t clearColor) override;
+  void Present() override;
   // Tick steps shared by every screen: poll keys, queue the backdrop,
   // render, update the GUI, present.
-  void StandardFrame(uint8_t state);
-  void SetCursorVisible(bool v);
-  bool SaveSettings();
+  void StandardFrame(uint8_t state) override;
+  void SetCursorVisible(bool v) override;
+  bool SaveSettings() override;
+  void SetWindowTimer(bool on) override { timer1Enabled = on; }
+  void StartWindowTimer() override { StartTimer1(); }
+  // The long-lived objects, for the screens and actor families made at start-up.
+  GameContext& Context() { return ctx_; }
   // The options screen switched the display mode: from now on the live mode
   // is what a save writes, even in a run started with --fullscreen or --window.
   void DisplayModeChosen() { runFullscreen_.reset(); }
@@ -209,6 +214,7 @@ class Game {
   RandomGen rng_;
   RenderLayers layers_;
   GuiRoot gui_;
+  GameContext ctx_;  // filled as start-up makes each object
   std::unique_ptr<PlayModule> play_;     // uses the members above; FormDestroy ends it first
   std::unique_ptr<TShareScreen> share_;  // holds device textures: freed before the device
   bool timer1Armed_ = false;

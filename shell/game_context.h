@@ -47,8 +47,10 @@ class Shell {
   virtual void PlaySound(const std::string& name) = 0;
   // Writes Config.cfg and zarvex.ini; false when the write failed.
   virtual bool SaveSettings() = 0;
-  // The 100 ms window timer: on with a fresh period, or off.
+  // The 100 ms window timer on or off, keeping its period; StartWindowTimer
+  // turns it on with a fresh period, so its first firing is 100 ms away.
   virtual void SetWindowTimer(bool on) = 0;
+  virtual void StartWindowTimer() = 0;
   // The loop ends once the current tick is over.
   virtual void RequestQuit() = 0;
 };
