@@ -19,7 +19,7 @@
 
 namespace zx {
 
-class Game;
+struct GameContext;
 
 // Text colour of the HUD, the score texts and the help titles.
 constexpr Argb kPlayTextColour = 0xFF10DDBD;
@@ -72,8 +72,10 @@ inline PlayContext MakePlayContext(TSpriteEngine& engine, Session& session, Stat
   return c;
 }
 
-// The context of the running game. Called once by the play module after
+// The context of the running game, on its long-lived objects; `reseed`
+// reseeds the game's generator (with a fixed seed the game's clock is
+// stepped, so the reseed replays too). Called once by the play module after
 // start-up has created the engine.
-PlayContext MakeGameContext(Game& game);
+PlayContext MakePlayContext(const GameContext& game, std::function<void()> reseed);
 
 }  // namespace zx

@@ -1,21 +1,23 @@
-// The play context of the running game: every service comes from the Game.
+// The play context of the running game: every service comes from the
+// game's context.
 #include <string>
+#include <utility>
 
 #include "gameplay/play_context.h"
-#include "shell/game.h"
+#include "shell/game_context.h"
 
 namespace zx {
 
-PlayContext MakeGameContext(Game& game) {
-  PlayContext c = MakePlayContext(game.Engine(), game.S(), game.States(), game.Rng());
-  c.keys = &game.Keys();
-  c.mouse = &game.MouseDev();
-  c.canvas = &game.Canvas();
-  c.images = &game.Images();
-  c.fonts = &game.Fonts();
-  c.playSound = [&game](const std::string& name) { game.PlaySound(name); };
-  // With a fixed seed the game's clock is stepped, so the reseed replays too.
-  c.reseed = [&game] { game.Randomize(); };
+PlayContext MakePlayContext(const GameContext& game, std::function<void()> reseed) {
+  PlayContext c = MakePlayContext(*game.engine, *game.session, *game.states, *game.rng);
+  c.keys = game.keys;
+  c.mouse = game.mouse;
+  c.canvas = game.canvas;
+  c.images = game.images;
+  c.fonts = game.fonts;
+  Shell* shell = game.shell;
+  if (shell) c.playSound = [shell](const std::string& name) { shell->PlaySound(name); };
+  c.reseed = std::move(reseed);
   return c;
 }
 

@@ -1,42 +1,28 @@
 // The play part's owner: builds the controller on the game's services,
-// binds it for the actors, puts the play screens and the render layers in
-// place and, for the harness, starts straight into a stage.
+// binds it for the actors, puts the scene screens in place and, for the
+// harness, plants a block started past its first stage.
 #include "gameplay/play_module.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/gui.h"
-#include "shell/game.h"
+#include "shell/harness.h"
 
 namespace zx {
 
-PlayModule::PlayModule(Game& game)
-    : game_(game),
-      gproc_(MakeGameContext(game)),
-      binding_(gproc_),
-      flow_(game, gproc_),
-      scenes_(game, gproc_) {
-  RenderLayers& layers = game_.Layers();
-  layers.drawBackground = [this] { gproc_.DrawBackground(); };
-  layers.drawBackdrop = [this] { gproc_.DrawBackdrop(); };
-  layers.drawSceneryOverlay = [this] { gproc_.DrawSceneryOverlay(); };
-  layers.drawHud = [this] { gproc_.DrawHud(); };
-
-  flow_.Install();
-  scenes_.Install();  // also the briefing's render layer
-
-  const HarnessOptions& opt = game_.Options();
-  if (opt.autoplay) {
+PlayModule::PlayModule(GameContext& game, std::function<void()> reseed)
+    : game_(game), gproc_(MakePlayContext(game, std::move(reseed))), binding_(gproc_), scenes_(game, gproc_) {
+  scenes_.Install();
+  if (game_.options && game_.options->autoplay) {
     autoplay_ = std::make_unique<AutoPlayer>(gproc_);
     autoplay_->FindControl = [this](const std::string& name) -> const TGuiControl* {
-      return game_.Gui().FindControl(name);
+      return game_.gui ? game_.gui->FindControl(name) : nullptr;
     };
   }
-  if (opt.startStage > 0) StartFromHarness(opt.startStage, opt.difficulty, opt.lives);
 }
 
-void PlayModule::StartFromHarness(int stage, int difficulty, int lives) {
-  flow_.StartDirectPlay(stage, difficulty, lives);
+void PlayModule::PlantBlockSoFar() {
   const int first = FirstStageOfBlock(gproc_.Ctx.StageIndex());
   if (gproc_.Ctx.session->Stage != first) PlantBlockAtOnce(first);
 }
@@ -56,15 +42,6 @@ void PlayModule::PlantBlockAtOnce(int firstStage) {
     gproc_.PlantInCell(c, r, 0);
     ++planted;
   }
-}
-
-PlayModule::~PlayModule() {
-  RenderLayers& layers = game_.Layers();
-  layers.drawBackground = nullptr;
-  layers.drawBackdrop = nullptr;
-  layers.drawSceneryOverlay = nullptr;
-  layers.drawHud = nullptr;
-  layers.drawBriefing = nullptr;
 }
 
 void PlayModule::BeforeTick(InputState& input) {

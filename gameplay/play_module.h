@@ -1,50 +1,46 @@
 // The owner of the play part of the game: the one stage controller (bound
-// as GProcOf() for actors), the stage-flow and scene screens and the
-// built-in player. The Game keeps one from start-up, once the sprite engine
-// exists, until shutdown.
+// for the actors), the scene screens and the built-in player. The
+// Game keeps one from start-up, once the sprite engine exists, until
+// shutdown; the stage-flow screens around play are the shell's to build.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "gameplay/autoplay.h"
 #include "gameplay/gproc.h"
 #include "gameplay/scenes.h"
 #include "platform/input.h"
-#include "screens/stage_flow.h"
+#include "shell/game_context.h"
 
 namespace zx {
-
-class Game;
 
 class PlayModule {
  public:
   // FormCreate, after the engine and the stage table exist: builds the
-  // context, binds the controller, installs the screens' handlers and the
-  // background, backdrop, scenery, HUD and briefing render layers; starts
-  // straight into play when the harness asked for a start stage.
-  explicit PlayModule(Game& game);
-  // FormDestroy: uninstalls the render layers; the binding ends with it.
-  ~PlayModule();
+  // controller on the game's context (`reseed` reseeds the game's generator
+  // at each stage setup), binds it, installs the scene screens and, with
+  // --autoplay, the built-in player.
+  PlayModule(GameContext& game, std::function<void()> reseed);
   PlayModule(const PlayModule&) = delete;
   PlayModule& operator=(const PlayModule&) = delete;
 
   TGProc& GProc() { return gproc_; }
-  StageFlowScreens& Flow() { return flow_; }
   SceneScreens& Scenes() { return scenes_; }
 
   // Game::Step, before the tick runs: the built-in player's hand, when --autoplay.
   void BeforeTick(InputState& input);
+  // --start-stage, once play has been entered at the harness's stage: a
+  // stage past its block's first finds the block's mushrooms planted.
+  void PlantBlockSoFar();
 
  private:
-  Game& game_;
+  GameContext& game_;
   TGProc gproc_;
   GProcBinding binding_;
-  StageFlowScreens flow_;
   SceneScreens scenes_;
   std::unique_ptr<AutoPlayer> autoplay_;
 
-  // --start-stage: play begins as the stage's briefing would have ended.
-  void StartFromHarness(int stage, int difficulty, int lives);
   // 1, 6 or 11: the stage of the block that plants its mushrooms.
   static int FirstStageOfBlock(int stage);
   // That stage's whole planting in one go.

@@ -1,10 +1,12 @@
-// The briefing's dialogue and animated portraits. The screens that show
-// them (and the victory scene) are in scenes_screens.cpp.
+// The briefing's dialogue and animated portraits, and what the two scene
+// screens share. The screens are briefing_scene.cpp and victory_scene.cpp.
 #include "gameplay/scenes.h"
 
 #include <string>
 
 #include "gameplay/gproc.h"
+#include "platform/gui.h"
+#include "shell/states.h"
 
 namespace zx {
 
@@ -110,6 +112,50 @@ void TBriefingScene::DrawHero(const PlayContext& ctx, int screenTicks) {
   Picture(ctx, "gszast_oblaco", 0, kHeroBalloonX, kHeroBalloonY);
   // The glance is the briefing's only draw on the game's generator.
   if (screenTicks % kHeroEyesTicks == 0) EyeShift = ctx.Random(2) == 0 ? kEyesUp : 0;
+}
+
+}  // namespace zx
+
+namespace zx {
+
+// --- the scene screens' shared steps and their owner ----------------------------
+
+TGuiControl* SceneScreen::Control(const std::string& name) const {
+  return game_.gui ? game_.gui->FindControl(name) : nullptr;
+}
+
+void SceneScreen::ShowPanelInFront(const char* name) const {
+  if (TGuiControl* p = Control(name)) {
+    p->SetVisible(true);
+    p->BringToFront();
+  }
+}
+
+void SceneScreen::HidePanelBehind(const char* name) const {
+  if (TGuiControl* p = Control(name)) {
+    p->SetVisible(false);
+    p->SendToBack();
+  }
+}
+
+void SceneScreens::Install() {
+  if (game_.states) {
+    game_.states->SetScreen(gsBriefingScene, &briefing_);
+    game_.states->SetScreen(gsVictoryScene, &victory_);
+  }
+  if (!game_.gui) return;
+  if (TGuiControl* next = game_.gui->FindControl("b_zastavka_next"))
+    next->OnClick = [this](TGuiControl&) { briefing_.OnNext(); };
+  if (TGuiControl* skip = game_.gui->FindControl("b_zastavka_skip"))
+    skip->OnClick = [this](TGuiControl&) { briefing_.OnSkip(); };
+}
+
+SceneScreens::~SceneScreens() {
+  // The table must not keep serving a code with a screen that is gone.
+  if (!game_.states) return;
+  if (game_.states->ScreenOf(gsBriefingScene) == &briefing_)
+    game_.states->SetScreen(gsBriefingScene, nullptr);
+  if (game_.states->ScreenOf(gsVictoryScene) == &victory_) game_.states->SetScreen(gsVictoryScene, nullptr);
 }
 
 }  // namespace zx

@@ -1,7 +1,7 @@
 // The two campaign scenes: the briefing that opens each block of five
 // stages (a general and the hero talk over the block's battlefield) and
 // the victory scene after stage 15. The dialogue and page rules are plain
-// functions; SceneScreens binds them to the state table and the GUI.
+// functions; the two scene screens show them.
 #pragma once
 
 #include <array>
@@ -9,11 +9,13 @@
 #include <string>
 
 #include "gameplay/play_context.h"
+#include "shell/game_context.h"
+#include "shell/screen.h"
 
 namespace zx {
 
-class Game;
 class TGProc;
+class TGuiControl;
 
 enum class Speaker : uint8_t { kGeneral, kHero };
 
@@ -70,41 +72,81 @@ class TBriefingScene {
   void DrawHero(const PlayContext& ctx, int screenTicks);
 };
 
-// State handlers of gsBriefingScene (33) and gsVictoryScene (32).
-class SceneScreens {
+// What both scene screens hold, handed over at construction.
+class SceneScreen : public Screen {
  public:
-  SceneScreens(Game& game, TGProc& gproc) : game_(game), gproc_(gproc) {}
-  // The play module at start-up: registers the handlers, the briefing
-  // buttons and the briefing render layer.
-  void Install();
+  SceneScreen(GameContext& game, TGProc& gproc) : game_(game), gproc_(gproc) {}
 
+ protected:
+  GameContext& game_;
+  TGProc& gproc_;
+
+  Session& S() const { return *game_.session; }
+  StateMachine& States() const { return *game_.states; }
+  TGuiControl* Control(const std::string& name) const;
+  void ShowPanelInFront(const char* name) const;
+  void HidePanelBehind(const char* name) const;
+};
+
+// gsBriefingScene (33), briefing_scene.cpp.
+class BriefingScreen final : public SceneScreen {
+ public:
+  using SceneScreen::SceneScreen;
   // The difficulty choice and the stage-complete screen of stages 5 and 10:
   // resets the scene, shows the panel with its two buttons.
-  void EnterBriefing();
+  void Enter(uint8_t code) override;
   // Counts ScreenTicks, Enter skips, renders; at 20000 ticks play starts; on
   // the last page the skip button becomes "Next".
-  void TickBriefing();
+  void Tick(uint8_t code) override;
   // Hides the panel, switches to the stage music, releases the mouse, hides
   // the cursor, then SetupStageWithScenery for the current stage.
-  void LeaveBriefing();
-  void OnBriefingNext();  // "b_zastavka_next": "check" and the next page
-  void OnBriefingSkip();  // "b_zastavka_skip" and Enter: "check", then play
-  // The render layer of the briefing: the scene and the label texts.
+  void Leave(uint8_t code) override;
+  void Render(uint8_t code, FrameLayers& layers) override;
+
+  void OnNext();  // "b_zastavka_next": "check" and the next page
+  void OnSkip();  // "b_zastavka_skip" and Enter: "check", then play
+  // The briefing's own layer: the scene and the label texts.
   void DrawBriefing();
 
-  // The stage-complete screen after stage 15: ending music, ClearAll, the
-  // panel, the victory backdrop for the closing screens.
-  void EnterVictory();
-  // 500 ticks, unskippable, then the final score screen.
-  void TickVictory();
-  void LeaveVictory();
-
-  TBriefingScene Briefing;
+  TBriefingScene Scene;
 
  private:
   void StartPlay();  // leave the briefing and enter gsPlaying
-  Game& game_;
-  TGProc& gproc_;
+};
+
+// gsVictoryScene (32), victory_scene.cpp.
+class VictoryScreen final : public SceneScreen {
+ public:
+  using SceneScreen::SceneScreen;
+  // The stage-complete screen after stage 15: ending music, ClearAll, the
+  // panel, the victory backdrop for the closing screens.
+  void Enter(uint8_t code) override;
+  // 500 ticks, unskippable, then the final score screen.
+  void Tick(uint8_t code) override;
+  void Leave(uint8_t code) override;
+  void Render(uint8_t code, FrameLayers& layers) override;
+  BackdropScene MovingBackdrop(uint8_t code) const override;
+};
+
+// The owner of both scene screens; the play module keeps one.
+class SceneScreens {
+ public:
+  SceneScreens(GameContext& game, TGProc& gproc)
+      : game_(game), briefing_(game, gproc), victory_(game, gproc) {}
+  ~SceneScreens();
+  SceneScreens(const SceneScreens&) = delete;
+  SceneScreens& operator=(const SceneScreens&) = delete;
+  // Start-up: the screens serve their codes on the state table, and the
+  // briefing's buttons are bound.
+  void Install();
+
+  BriefingScreen& Briefing() { return briefing_; }
+  VictoryScreen& Victory() { return victory_; }
+
+ private:
+  GameContext& game_;
+  BriefingScreen briefing_;
+  VictoryScreen victory_;
 };
 
 }  // namespace zx

@@ -1,28 +1,25 @@
-// The flow's installation, the new game and difficulty choice, play with
-// its pause and exit-to-menu prompt, and the harness's direct start.
-#include "platform/key_codes.h"
+// The flow's shared steps, the running game's backend, and the owner that
+// registers the screens and binds their buttons.
 #include "screens/stage_flow.h"
 
 #include <cstdlib>
 #include <utility>
 
 #include "gameplay/gproc.h"
+#include "gameplay/play_module.h"
 #include "persistence/score_client.h"
-#include "screens/stage_flow_detail.h"
-#include "shell/game.h"
+#include "persistence/score_send_async.h"
+#include "platform/device.h"
+#include "platform/gui.h"
+#include "platform/input.h"
+#include "platform/key_codes.h"
+#include "screens/framework.h"
+#include "shell/game_context.h"
+#include "shell/harness.h"
+#include "shell/sound_use.h"
+#include "shell/states.h"
 
 namespace zx {
-
-using flow_detail::Call;
-using flow_detail::ChoiceDone;
-using flow_detail::Frame;
-using flow_detail::kChooseDifficultyPanel;
-using flow_detail::kExitToMenuPanel;
-using flow_detail::PauseKeyReleased;
-using flow_detail::Released;
-using flow_detail::S;
-using flow_detail::SetVisible;
-using flow_detail::States;
 
 bool ScoreCounterStep(std::string& label, int score) {
   const long shown = std::strtol(label.c_str(), nullptr, 10);
@@ -39,221 +36,137 @@ std::string TrimSpaces(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-StageFlowBackend GameStageFlowBackend(Game& game) {
+StageFlowBackend GameStageFlowBackend(GameContext& game, TGProc& gproc) {
+  GameContext* g = &game;
   StageFlowBackend b;
-  b.switchMusic = [&game](int from, int to) { game.Sound().SwitchMusic(from, to); };
-  b.releaseMouse = [&game] { game.MouseDev().ReleaseMouse(); };
-  b.playFrame = [&game] {
-    game.Keys().PollKeyboard();
-    if (game.Layers().drawBackground) game.Layers().drawBackground();
-    game.RenderFrame(0xFF000000u);
-    game.Present();
+  b.switchMusic = [g](int from, int to) { g->sound->SwitchMusic(from, to); };
+  b.releaseMouse = [g] { g->mouse->ReleaseMouse(); };
+  b.playFrame = [g, &gproc] {
+    g->keys->PollKeyboard();
+    gproc.DrawBackground();
+    g->shell->RenderFrame(0xFF000000u);
+    g->shell->Present();
   };
-  b.setWindowTimer = [&game](bool on) { game.timer1Enabled = on; };
-  b.noteStageComplete = [&game] { ++game.stagesCompleted; };
-  b.noteGameOver = [&game] { ++game.gamesOver; };
-  b.submitScore = [&game] {
+  b.setWindowTimer = [g](bool on) { g->shell->SetWindowTimer(on); };
+  b.submitScore = [g] {
     // The send ran on its worker; its messages are shown now, the next screen up.
-    for (const std::string& text : game.ScoreSend().TakeMessages()) game.Device().ShowInfo("Zarvex", text);
+    for (const std::string& text : g->scoreSend->TakeMessages()) g->device->ShowInfo("Zarvex", text);
   };
-  b.startSubmit = [&game] { return StartScoreSend(game.ScoreSend(), game.S()); };
-  b.submitBusy = [&game] { return game.ScoreSend().Busy(); };
-  b.cancelSubmit = [&game] { game.ScoreSend().Cancel(); };
-  b.newGameLives = game.Options().lives;
+  b.startSubmit = [g] { return StartScoreSend(*g->scoreSend, *g->session); };
+  b.submitBusy = [g] { return g->scoreSend->Busy(); };
+  b.cancelSubmit = [g] { g->scoreSend->Cancel(); };
+  b.newGameLives = g->options ? g->options->lives : 0;
   return b;
 }
 
-StageFlowScreens::StageFlowScreens(Game& game, TGProc& gproc)
-    : StageFlowScreens(gproc, GameStageFlowBackend(game)) {}
+// --- shared steps ----------------------------------------------------------------------
 
-StageFlowScreens::StageFlowScreens(TGProc& gproc, StageFlowBackend backend)
-    : gproc_(gproc), backend_(std::move(backend)) {}
-
-void StageFlowScreens::SwitchMusic(int from, int to) const {
+void FlowScreen::SwitchMusic(int from, int to) const {
   if (backend_.switchMusic) backend_.switchMusic(from, to);
 }
 
-void StageFlowScreens::ReleaseMouse() const { Call(backend_.releaseMouse); }
+void FlowScreen::ReleaseMouse() const { Call(backend_.releaseMouse); }
+
+void FlowScreen::SetWindowTimer(bool on) const {
+  if (backend_.setWindowTimer) backend_.setWindowTimer(on);
+}
+
+bool FlowScreen::Released(int vk) const { return ui_.Released(vk); }
+
+bool FlowScreen::PauseKeyReleased() const {
+  return Released(vk::kP) || Released(vk::kPause) || Released(vk::kF1);
+}
+
+void FlowScreen::SetVisible(const char* name, bool visible) const {
+  if (TGuiControl* c = ui_.Find(name)) c->SetVisible(visible);
+}
+
+void FlowScreen::ShowInFront(const char* panel) const {
+  if (TGuiControl* p = ui_.Find(panel)) {
+    p->SetVisible(true);
+    p->BringToFront();
+  }
+}
+
+void FlowScreen::SetLabel(const char* name, const std::string& text) const {
+  if (TGuiControl* c = ui_.Find(name)) c->SetText(text);
+}
+
+bool FlowScreen::CountLabel(const char* name) const {
+  TGuiControl* c = ui_.Find(name);
+  if (!c) return true;
+  std::string text = c->Text();
+  const bool finished = ScoreCounterStep(text, ui_.session->GetScore());
+  c->SetText(text);
+  return finished;
+}
+
+bool FlowScreen::ChoiceDone(int n) const { return ui_.PanelSlideDone() && ui_.choice.Test(n); }
+
+void FlowScreen::Frame(uint8_t state) const {
+  if (ui_.frame) ui_.frame(state);
+}
+
+void FlowScreen::PlainRow(FrameLayers& L) {
+  L.SpritePass(L.Step());
+  L.DrawGui();
+  L.UpdateParticles(L.Step() * 10);
+  L.ParticlePass();
+  L.CursorLayer();
+}
+
+// --- the owner ---------------------------------------------------------------------------
+
+StageFlowScreens::StageFlowScreens(ScreenContext& ui, TGProc& gproc, StageFlowBackend backend)
+    : ui_(ui),
+      backend_(std::move(backend)),
+      chooseDifficulty_(ui, gproc, backend_),
+      playing_(ui, gproc, backend_),
+      paused_(ui, gproc, backend_),
+      exitToMenu_(ui, gproc, backend_),
+      stageComplete_(ui, gproc, backend_),
+      gameOver_(ui, gproc, backend_),
+      closing_(ui, gproc, backend_) {}
 
 void StageFlowScreens::Install() {
-  ScreenContext& c = Screens();
-  if (!c.states) return;
-  StateMachine& st = *c.states;
-  st.Set(gsChooseDifficulty, {[this] { EnterChooseDifficulty(); }, [this] { TickChooseDifficulty(); },
-                              [this] { LeaveChooseDifficulty(); }});
-  st.Set(gsPlaying, {[this] { EnterPlaying(); }, [this] { TickPlaying(); }, [this] { LeavePlaying(); }});
-  st.Set(gsPaused, {[this] { EnterPaused(); }, [this] { TickPaused(); }, [this] { LeavePaused(); }});
-  st.Set(gsExitToMenuPrompt, {[this] { EnterExitToMenuPrompt(); }, [this] { TickExitToMenuPrompt(); },
-                              [this] { LeaveExitToMenuPrompt(); }});
-  st.Set(gsStageComplete, {[this] { EnterStageComplete(); }, [this] { TickStageComplete(); },
-                           [this] { LeaveStageComplete(); }});
-  st.Set(gsGameOver, {[this] { EnterGameOver(); }, [this] { TickGameOver(); }, [this] { LeaveGameOver(); }});
-  st.Set(gsYourScore,
-         {[this] { EnterYourScore(); }, [this] { TickYourScore(); }, [this] { LeaveYourScore(); }});
-  st.Set(gsYourCountry,
-         {[this] { EnterYourCountry(); }, [this] { TickYourCountry(); }, [this] { LeaveYourCountry(); }});
-  st.Set(gsSendScorePrompt, {[this] { EnterSendScorePrompt(); }, [this] { TickSendScorePrompt(); },
-                             [this] { LeaveSendScorePrompt(); }});
-  if (!c.gui) return;
-  BindScreenButtons(*c.gui, {{"b_mainmenu_startgame", [this] { OnNewGame(); }},
-                             {"b_choosedif_back", [this] { OnChooseDifficultyBack(); }},
-                             {"b_choosedif_easy", [this] { OnChooseDifficulty(0); }},
-                             {"b_choosedif_medium", [this] { OnChooseDifficulty(1); }},
-                             {"b_choosedif_hard", [this] { OnChooseDifficulty(2); }},
-                             {"b_exitmm_yes", [this] { OnExitToMenuYes(); }},
-                             {"b_exitmm_no", [this] { OnExitToMenuNo(); }},
-                             {"b_stagecomplete_next", [this] { OnStageCompleteNext(); }},
-                             {"b_yourscore_next", [this] { OnYourScoreNext(); }},
-                             {"b_ycountry_next", [this] { OnYourCountryNext(); }},
-                             {"b_sendscore_yes", [this] { OnSendScoreYes(); }},
-                             {"b_sendscore_no", [this] { OnSendScoreNo(); }}});
+  if (!ui_.states) return;
+  StateMachine& st = *ui_.states;
+  st.SetScreen(gsChooseDifficulty, &chooseDifficulty_);
+  st.SetScreen(gsPlaying, &playing_);
+  st.SetScreen(gsPaused, &paused_);
+  st.SetScreen(gsExitToMenuPrompt, &exitToMenu_);
+  st.SetScreen(gsStageComplete, &stageComplete_);
+  st.SetScreen(gsGameOver, &gameOver_);
+  for (uint8_t code : {gsYourScore, gsYourCountry, gsSendScorePrompt}) st.SetScreen(code, &closing_);
+  if (!ui_.gui) return;
+  BindScreenButtons(*ui_.gui, {{"b_mainmenu_startgame", [this] { chooseDifficulty_.OnNewGame(); }},
+                               {"b_choosedif_back", [this] { chooseDifficulty_.OnBack(); }},
+                               {"b_choosedif_easy", [this] { chooseDifficulty_.OnChoose(0); }},
+                               {"b_choosedif_medium", [this] { chooseDifficulty_.OnChoose(1); }},
+                               {"b_choosedif_hard", [this] { chooseDifficulty_.OnChoose(2); }},
+                               {"b_exitmm_yes", [this] { exitToMenu_.OnYes(); }},
+                               {"b_exitmm_no", [this] { exitToMenu_.OnNo(); }},
+                               {"b_stagecomplete_next", [this] { stageComplete_.OnNext(); }},
+                               {"b_yourscore_next", [this] { closing_.OnYourScoreNext(); }},
+                               {"b_ycountry_next", [this] { closing_.OnYourCountryNext(); }},
+                               {"b_sendscore_yes", [this] { closing_.OnSendScoreYes(); }},
+                               {"b_sendscore_no", [this] { closing_.OnSendScoreNo(); }}});
 }
 
-// --- new game and difficulty ------------------------------------------------------
-
-void StageFlowScreens::OnNewGame() {
-  Session& s = S();
-  s.SetScore(0);
-  s.PendingScore = 0;
-  s.Stage = 1;
-  s.GameOverBackdrop = false;
-  s.VictoryBackdrop = false;
-  if (backend_.newGameLives > 0) s.Lives = backend_.newGameLives;
-  PlayCheck();
-  States().LeaveState(gsMainMenu);
-  States().EnterState(gsChooseDifficulty);
+StageFlowScreens::~StageFlowScreens() {
+  // The table must not keep serving a code with a screen that is gone.
+  if (!ui_.states) return;
+  StateMachine& st = *ui_.states;
+  const Screen* mine[] = {&chooseDifficulty_, &playing_,  &paused_, &exitToMenu_,
+                          &stageComplete_,    &gameOver_, &closing_};
+  for (uint8_t code : kStateCodes)
+    for (const Screen* s : mine)
+      if (st.ScreenOf(code) == s) st.SetScreen(code, nullptr);
 }
 
-void StageFlowScreens::EnterChooseDifficulty() { EnterPanel(gsChooseDifficulty, kChooseDifficultyPanel); }
-
-void StageFlowScreens::TickChooseDifficulty() {
-  TickPanel(gsChooseDifficulty, kChooseDifficultyPanel, [this] { OnChooseDifficultyBack(); },
-            {{.choice = 1, .target = gsMainMenu}, {.choice = 2, .target = gsBriefingScene, .step = [this] {
-                                                     SwitchMusic(kMenuMusic, kBriefingMusic);
-                                                     PlayCheck();
-                                                   }}});
-}
-
-void StageFlowScreens::LeaveChooseDifficulty() { LeavePanel(kChooseDifficultyPanel); }
-
-void StageFlowScreens::OnChooseDifficultyBack() {
-  PlayCheck();
-  ChooseAndSlideOut(1, kChooseDifficultyPanel);
-}
-
-void StageFlowScreens::OnChooseDifficulty(uint8_t difficulty) {
-  // The click sound waits for the end of the slide, with the music change.
-  if (OtherChoicePending(2)) return;
-  S().Difficulty = difficulty;
-  ChooseAndSlideOut(2, kChooseDifficultyPanel);
-}
-
-// --- play and pause -----------------------------------------------------------------
-
-void StageFlowScreens::EnterPlaying() {
-  States().Store(gsPlaying);
-  Screens().SetCursorVisible(false);
-  if (backend_.setWindowTimer) backend_.setWindowTimer(true);
-}
-
-void StageFlowScreens::TickPlaying() {
-  Call(backend_.playFrame);
-  if (Released(vk::kEscape)) {
-    PlayCheck();
-    States().EnterState(gsExitToMenuPrompt);
-  }
-  // Esc wins a tick in which both were released: the prompt stays up
-  // instead of a pause over its panel.
-  if (States().Current() == gsPlaying && PauseKeyReleased()) {
-    PlayCheck();
-    States().EnterState(gsPaused);
-  }
-  // The stage runs on in the tick that took a key.
-  gproc_.Tick();
-}
-
-void StageFlowScreens::LeavePlaying() {}
-
-void StageFlowScreens::EnterPaused() {
-  States().Store(gsPaused);
-  Screens().SetCursorVisible(true);
-  gproc_.HideDust();
-}
-
-void StageFlowScreens::TickPaused() {
-  Frame(gsPaused);
-  if (!PauseKeyReleased()) return;
-  PlayCheck();
-  States().LeaveState(gsPaused);
-  // Straight back: the play enter handler would restart the window timer.
-  States().Store(gsPlaying);
-}
-
-void StageFlowScreens::LeavePaused() { Screens().SetCursorVisible(false); }
-
-// --- exit to menu ---------------------------------------------------------------------
-
-void StageFlowScreens::EnterExitToMenuPrompt() {
-  gproc_.HideDust();
-  gproc_.ToggleScenery();  // trees, firs and lamps leave while the prompt is up
-  EnterPanel(gsExitToMenuPrompt, kExitToMenuPanel, [this] {
-    Screens().SetCursorVisible(true);
-    ReleaseMouse();
-  });
-}
-
-void StageFlowScreens::TickExitToMenuPrompt() {
-  StepPanelSlide(kExitToMenuPanel);
-  if (Released(vk::kEscape)) OnExitToMenuNo();
-  Frame(gsExitToMenuPrompt);
-  if (ChoiceDone(1)) {
-    RestorePanel(kExitToMenuPanel);
-    States().LeaveState(gsExitToMenuPrompt);
-    States().EnterState(gsYourScore);
-    gproc_.ClearAll();
-  } else if (ChoiceDone(2)) {
-    RestorePanel(kExitToMenuPanel);
-    States().LeaveState(gsExitToMenuPrompt);
-    States().Store(gsPlaying);
-    gproc_.ToggleScenery();
-  }
-}
-
-void StageFlowScreens::LeaveExitToMenuPrompt() { LeavePanel(kExitToMenuPanel); }
-
-void StageFlowScreens::OnExitToMenuYes() {
-  if (OtherChoicePending(1)) return;
-  // A second click only restarts the slide, not the menu music.
-  if (!Screens().choice.Test(1)) SwitchMusic(kStageMusic, kMenuMusic);
-  PlayCheck();
-  ChooseAndSlideOut(1, kExitToMenuPanel);
-}
-
-void StageFlowScreens::OnExitToMenuNo() {
-  if (OtherChoicePending(2)) return;
-  PlayCheck();
-  Screens().SetCursorVisible(false);
-  ChooseAndSlideOut(2, kExitToMenuPanel);
-}
-
-// --- direct start -----------------------------------------------------------------------
-
-void StageFlowScreens::StartDirectPlay(int stage, int difficulty, int lives) {
-  Session& s = S();
-  SetVisible("scr_mainmenu", false);
-  s.SetScore(0);
-  s.PendingScore = 0;
-  s.Stage = stage;
-  s.Difficulty = static_cast<uint8_t>(difficulty);
-  s.Lives = lives;
-  s.GameOverBackdrop = false;
-  s.VictoryBackdrop = false;
-  gproc_.Field.ResetBonusesPending = true;
-  SwitchMusic(kMenuMusic, kStageMusic);
-  gproc_.SetupStageWithScenery();
-  // Through the current screen's leave, as the normal way into play goes:
-  // the logo's removes its sprite.
-  States().Change(gsPlaying);
+void StageFlowScreens::StartFromHarness(PlayModule& play, int stage, int difficulty, int lives) {
+  playing_.StartDirectPlay(stage, difficulty, lives);
+  play.PlantBlockSoFar();
 }
 
 }  // namespace zx

@@ -15,7 +15,9 @@
 #include "persistence/share_screen.h"
 #include "platform/file_io.h"
 #include "platform/gui_loader.h"
+#include "screens/framework.h"
 #include "screens/screens.h"
+#include "screens/stage_flow.h"
 #include "shell/flow_check.h"
 #include "shell/frame_layers.h"
 #include "shell/menu_sprites.h"
@@ -250,8 +252,17 @@ bool Game::FormCreate(int& exitCode) {
     layers_.drawShareScreen = [this] { share_->DrawShareScreen(Canvas(), input_.pointerX, input_.pointerY); };
   Randomize();
   if (!LoadLevelSettings()) return false;
-  play_ = std::make_unique<PlayModule>(*this);
+  play_ = std::make_unique<PlayModule>(ctx_, [this] { Randomize(); });
   ctx_.gproc = &play_->GProc();
+  {
+    // The screens around play, on the screens' panel context.
+    StageFlowBackend flow = GameStageFlowBackend(ctx_, play_->GProc());
+    flow.noteStageComplete = [this] { ++stagesCompleted; };
+    flow.noteGameOver = [this] { ++gamesOver; };
+    flow_ = std::make_unique<StageFlowScreens>(Screens(), play_->GProc(), std::move(flow));
+    flow_->Install();
+    if (opt_.startStage > 0) flow_->StartFromHarness(*play_, opt_.startStage, opt_.difficulty, opt_.lives);
+  }
 
   if (!opt_.inputPath.empty()) {
     std::string text;
@@ -302,8 +313,8 @@ void Game::StandardFrame(uint8_t s) {
   if (PollsKeyboard(s)) keyboard_.PollKeyboard();
   if (DrawsMenuBackdrop(s)) {
     Canvas().DrawImage(images_.FindImage("back"), 0, 0, 0, kFxCopy);
-  } else if ((s == gsPlaying || s == gsPaused || s == gsExitToMenuPrompt) && layers_.drawBackground) {
-    layers_.drawBackground();
+  } else if ((s == gsPlaying || s == gsPaused || s == gsExitToMenuPrompt) && ctx_.gproc) {
+    ctx_.gproc->DrawBackground();
   }
   RenderFrame(s == gsBriefingScene ? 0xFFFFFFFFu : 0xFF000000u);
   if (layers_.updateGui) layers_.updateGui();
@@ -318,14 +329,6 @@ void Game::InstallDefaultStates() {
     states_.SetEnter(code, [this, code] {
       states_.Store(code);
       switch (code) {
-        case gsPlaying:
-          SetCursorVisible(false);
-          timer1Enabled = true;
-          break;
-        case gsGameOver:
-          timer1Enabled = false;
-          SetCursorVisible(true);
-          break;
         case gsShareScreen:
           StartTimer1();
           SetCursorVisible(true);
@@ -343,7 +346,6 @@ void Game::InstallDefaultStates() {
     });
     states_.SetTick(code, [this, code] { StandardFrame(code); });
   }
-  states_.SetLeave(gsPaused, [this] { SetCursorVisible(false); });
   InstallLogoState();
 }
 
@@ -383,32 +385,15 @@ void Game::EndLogo() {
 BackdropScene Game::LegacyBackdrop(uint8_t state) const {
   BackdropScene scene = BackdropScene::kNone;
   if (state == gsMainMenu || state == gsHighScores) scene = BackdropScene::kMenu;
-  if (state == gsGameOver) scene = BackdropScene::kGameOver;
-  if (state == gsVictoryScene) scene = BackdropScene::kVictory;
-  if (state == gsYourScore || state == gsSendScorePrompt || state == gsYourCountry) {
-    if (session_.GameOverBackdrop) scene = BackdropScene::kGameOver;
-    if (session_.VictoryBackdrop) scene = BackdropScene::kVictory;
-  }
   return scene;
 }
 
 void Game::LegacyRow(uint8_t state, FrameLayers& L) {
   const float step = L.Step(), pstep = L.Step() * 10;
-  TCanvas& canvas = L.Canvas();
   auto call = [](const std::function<void()>& f) {
     if (f) f();
   };
   switch (state) {
-    case gsExitToMenuPrompt:
-      call(layers_.drawBackdrop);
-      L.SpritePass(1.0f);
-      L.CursorStep();
-      call(layers_.drawSceneryOverlay);
-      call(layers_.drawHud);
-      L.DrawGui();
-      L.UpdateParticles(0.01f);
-      L.CursorLayer();
-      break;
     case gsMainMenu:
       L.Backdrop("back", kFxBlend);
       L.CollideSprites();
@@ -433,72 +418,10 @@ void Game::LegacyRow(uint8_t state, FrameLayers& L) {
       L.ParticlePass();
       L.CursorLayer();
       break;
-    case gsPlaying:
-      L.SpritePass(1.0f);
-      L.UpdateParticles(pstep);
-      L.ParticlePass();
-      call(layers_.drawHud);
-      break;
-    case gsGameOver:
-      L.SpritePass(0.001f);
-      L.Backdrop("scr_scene_game_over", kFxCopy);
-      L.DrawGui();
-      L.UpdateParticles(0.01f);
-      L.ParticlePass();
-      break;
-    case gsStageComplete:
-      call(layers_.drawBackground);
-      L.SpritePass(1.0f);
-      call(layers_.drawHud);
-      L.DrawGui();
-      L.UpdateParticles(0.01f);
-      L.ParticlePass();
-      if (L.CursorVisible()) L.CursorLayer();
-      break;
-    case gsPaused: {
-      L.SpritePass(1.0f);
-      L.CursorStep();
-      L.DrawGui();
-      L.UpdateParticles(0.01f);
-      const TFont* f = fonts_.Find("PauseText");
-      canvas.TextOut(f, "PAUSE", 400.0f - canvas.TextWidth(f, "PAUSE") / 2.0f, 280, 0xFF1721FCu);
-      call(layers_.drawHud);
-      L.CursorLayer();
-      break;
-    }
-    case gsYourScore:
-    case gsSendScorePrompt:
-    case gsYourCountry: {
-      auto scorePage = [&](const char* name) {
-        L.Backdrop(name, kFxCopy);
-        L.DrawGui();
-        L.CursorStep();
-        L.UpdateParticles(0.01f);
-        L.CursorLayer();
-      };
-      if (session_.GameOverBackdrop) scorePage("scr_scene_game_over");
-      if (session_.VictoryBackdrop) scorePage("scr_scene_victory");
-      if (!session_.GameOverBackdrop && !session_.VictoryBackdrop) {
-        call(layers_.drawBackdrop);
-        L.SpritePass(1.0f);
-        call(layers_.drawSceneryOverlay);
-        L.DrawGui();
-        L.UpdateParticles(0.01f);
-        L.CursorLayer();
-      }
-      break;
-    }
     case gsShareScreen:
       L.MoveSprites(step);
       L.UpdateParticles(pstep);
       call(layers_.drawShareScreen);
-      L.CursorLayer();
-      break;
-    case gsBriefingScene:
-      L.SpritePass(1.0f);
-      L.UpdateParticles(pstep);
-      call(layers_.drawBriefing);
-      L.DrawGui();
       L.CursorLayer();
       break;
     default:
@@ -783,6 +706,7 @@ void Game::FormDestroy() {
   sound_.Shutdown();
   // Sprites are freed while the play part they may look at is still bound.
   if (engine_) engine_->Clear();
+  flow_.reset();
   play_.reset();
   share_.reset();
   particles_.reset();

@@ -36,6 +36,7 @@ namespace zx {
 
 struct ConfigLimits;
 class PlayModule;
+class StageFlowScreens;
 class FlowChecker;
 class TCursor;
 class TShareScreen;
@@ -45,14 +46,9 @@ class PlayerComfort;
 // Drawing layers that belong to later subsystems. Each is empty until the
 // subsystem that owns it installs itself; DeviceRender calls what is set.
 struct RenderLayers {
-  std::function<void()> drawBackground;      // the stage's full-screen picture
-  std::function<void()> drawBackdrop;        // the still battlefield behind prompts
-  std::function<void()> drawSceneryOverlay;  // scenery drawn over the backdrop
-  std::function<void()> drawHud;
   std::function<void()> drawGui;
   std::function<void()> updateGui;
   std::function<void()> drawShareScreen;
-  std::function<void()> drawBriefing;
 };
 
 // How the program was started: the harness options plus the injected
@@ -216,6 +212,7 @@ class Game final : public Shell {
   GuiRoot gui_;
   GameContext ctx_;  // filled as start-up makes each object
   std::unique_ptr<PlayModule> play_;     // uses the members above; FormDestroy ends it first
+  std::unique_ptr<StageFlowScreens> flow_;  // the screens around play, on play_'s controller
   std::unique_ptr<TShareScreen> share_;  // holds device textures: freed before the device
   bool timer1Armed_ = false;
   uint32_t timer1Last_ = 0;  // clock of the last firing, or of the enabling

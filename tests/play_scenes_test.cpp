@@ -13,6 +13,7 @@
 #include "gameplay/scenes.h"
 #include "platform/device.h"
 #include "platform/gui.h"
+#include "platform/key_codes.h"
 #include "shell/game.h"
 #include "tests/game_fixture.h"
 #include "tests/play_fixture.h"
@@ -196,8 +197,8 @@ class SceneGame : public ::testing::Test {
     game_->States().Change(gsBriefingScene);
   }
   void PressEnter() {
-    game_->Input().KeyDown(13);
-    game_->Input().KeyUp(13);
+    game_->Input().KeyDown(vk::kEnter);
+    game_->Input().KeyUp(vk::kEnter);
   }
   std::string Label(int i) { return Control("Dl_" + std::to_string(i)).Text(); }
 

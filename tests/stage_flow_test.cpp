@@ -1,5 +1,5 @@
-// The screens around play against a hand-built panel tree: the play
-// module's handlers on a logic battlefield, with the music, mouse, timer
+// The screens around play against a hand-built panel tree: the flow's
+// screens on a logic battlefield, with the music, mouse, timer
 // and score-server hooks recorded.
 #include "screens/stage_flow.h"
 
@@ -15,15 +15,35 @@
 #include "actors/scenery.h"
 #include "controls/gui_edit.h"
 #include "platform/gui.h"
+#include "platform/key_codes.h"
 #include "screens/framework.h"
 #include "tests/play_fixture.h"
 
 namespace zx {
 namespace {
 
-constexpr int kEnter = 13, kEsc = 27, kP = 80, kPause = 19, kF1 = 112;
+using vk::kEnter, vk::kP, vk::kPause, vk::kF1;
+constexpr int kEsc = vk::kEscape;
 constexpr int kHomeLeft = 200, kHomeTop = 100;  // every panel; slides of 6 pixels a tick
 using Music = std::pair<int, int>;
+
+// The play screen itself, with its enters counted.
+class CountingScreen final : public Screen {
+ public:
+  CountingScreen(Screen& inner, int& enters) : inner_(inner), enters_(enters) {}
+  void Enter(uint8_t code) override {
+    ++enters_;
+    inner_.Enter(code);
+  }
+  void Tick(uint8_t code) override { inner_.Tick(code); }
+  void Leave(uint8_t code) override { inner_.Leave(code); }
+  void Render(uint8_t code, FrameLayers& layers) override { inner_.Render(code, layers); }
+  CloseAction OnClose(uint8_t code) const override { return inner_.OnClose(code); }
+
+ private:
+  Screen& inner_;
+  int& enters_;
+};
 
 class FlowWorld : public PlayWorld {
  public:
@@ -41,12 +61,10 @@ class FlowWorld : public PlayWorld {
     b.playFrame = [this] { frames.push_back(gsPlaying); };
     b.setWindowTimer = [this](bool on) { windowTimer = on; };
     b.submitScore = [this] { submittedIn.push_back(states.Current()); };
-    flow = std::make_unique<StageFlowScreens>(gproc, std::move(b));
+    flow = std::make_unique<StageFlowScreens>(ctx, gproc, std::move(b));
     flow->Install();
-    states.SetEnter(gsPlaying, [this] {
-      ++playEnters;
-      flow->EnterPlaying();
-    });
+    countedPlay = std::make_unique<CountingScreen>(flow->Playing(), playEnters);
+    states.SetScreen(gsPlaying, countedPlay.get());
     // The screens of others: only that they were entered.
     for (uint8_t code : {gsMainMenu, gsHighScores, gsBriefingScene, gsVictoryScene}) {
       states.Set(code, {[this, code] {
@@ -62,8 +80,8 @@ class FlowWorld : public PlayWorld {
 
   GuiRoot gui;
   ScreenContext ctx;
-  ScreenBinding binding{ctx};
   std::unique_ptr<StageFlowScreens> flow;
+  std::unique_ptr<Screen> countedPlay;
   std::vector<uint8_t> frames, entered, submittedIn;
   std::vector<Music> music;
   int mouseReleases = 0, playEnters = 0;
