@@ -13,7 +13,6 @@ namespace zx {
 PlayModule::PlayModule(Game& game)
     : game_(game),
       gproc_(MakeGameContext(game)),
-      binding_(gproc_),
       flow_(game, gproc_),
       scenes_(game, gproc_) {
   RenderLayers& layers = game_.Layers();

@@ -1,5 +1,5 @@
-// The owner of the play part of the game: the one stage controller (bound
-// as GProcOf() for actors), the stage-flow and scene screens and the
+// The owner of the play part of the game: the one stage controller (handed
+// to every actor it makes), the stage-flow and scene screens and the
 // built-in player. The Game keeps one from start-up, once the sprite engine
 // exists, until shutdown.
 #pragma once
@@ -38,7 +38,6 @@ class PlayModule {
  private:
   Game& game_;
   TGProc gproc_;
-  GProcBinding binding_;
   StageFlowScreens flow_;
   SceneScreens scenes_;
   std::unique_ptr<AutoPlayer> autoplay_;
