@@ -20,7 +20,7 @@ constexpr int kShovelMushrooms = 20;
 constexpr int kMushroomPlusAttempts = 5;
 
 // The picture names the bonus; the extra life is a rare outcome of kind 6.
-std::string ImageForKind(int kind) {
+std::string ImageForKind(const PlayContext& play, int kind) {
   switch (kind) {
     case 0:
       return "bonus_gun";
@@ -35,7 +35,7 @@ std::string ImageForKind(int kind) {
     case 5:
       return "bonus_x5";
     case 6:
-      return PlayOf().Random(3) == 0 ? "bonus_7" : "bonus_zamedl";
+      return play.Random(3) == 0 ? "bonus_7" : "bonus_zamedl";
     case 7:
       return "bonus_lopata";
     default:
@@ -45,17 +45,15 @@ std::string ImageForKind(int kind) {
 
 // Up to five plantings in random cells of columns 2..23 and rows 2..14. A
 // cell holding only a soldier is not refused.
-void PlantMushrooms() {
-  TGProc& g = GProcOf();
+void PlantMushrooms(TGProc& g) {
   for (int i = 0; i < kMushroomPlusAttempts; ++i) {
-    const int c = PlayOf().Random(22) + 1;
-    const int r = PlayOf().Random(13) + 1;
+    const int c = g.Ctx.Random(22) + 1;
+    const int r = g.Ctx.Random(13) + 1;
     if (g.Field.FieldGrid.At(r + 1, c + 1).MushroomsHere == 0) g.PlantInCell(c, r, 0);
   }
 }
 
-void ApplyEffect(const std::string& image) {
-  TGProc& g = GProcOf();
+void ApplyEffect(TGProc& g, const std::string& image) {
   Battlefield& field = g.Field;
   if (image == "bonus_x5") {
     field.Slot(kSlotTimes5).Active = true;
@@ -81,13 +79,14 @@ void ApplyEffect(const std::string& image) {
   } else if (image == "bonus_lopata") {
     ClearMushrooms(*g.Ctx.engine, kShovelMushrooms);
   } else if (image == "bonus_gr_plus") {
-    PlantMushrooms();
+    PlantMushrooms(g);
   }
 }
 
 }  // namespace
 
-TPriz::TPriz(TSpriteEngine* engine, float x, float y) : TAnimatedSprite(engine) {
+TPriz::TPriz(TSpriteEngine* engine, TGProc& gproc, float x, float y)
+    : TAnimatedSprite(engine), PlayActor(gproc) {
   SetName("bonus");
   X = x;
   Y = y;
@@ -95,8 +94,8 @@ TPriz::TPriz(TSpriteEngine* engine, float x, float y) : TAnimatedSprite(engine) 
   NewArc();
   Hits = 0;
   HitsToBlow = 3;
-  BonusKind = PlayOf().Random(9);
-  const std::string image = ImageForKind(BonusKind);
+  BonusKind = Play().Random(9);
+  const std::string image = ImageForKind(Play(), BonusKind);
   SetImageName(image);
   AnimPos = 0;
   SetZ(kBonusZ);
@@ -108,15 +107,15 @@ TPriz::TPriz(TSpriteEngine* engine, float x, float y) : TAnimatedSprite(engine) 
 }
 
 void TPriz::NewArc() {
-  Curve = static_cast<float>((PlayOf().Random(46) + 5) / 1000.0);
-  Dir = PlayOf().Random(2) == 0 ? -1 : 1;
+  Curve = static_cast<float>((Play().Random(46) + 5) / 1000.0);
+  Dir = Play().Random(2) == 0 ? -1 : 1;
   ArcX0 = X;
   ArcY0 = Y;
-  ArcT = static_cast<float>(-PlayOf().Random(150));
+  ArcT = static_cast<float>(-Play().Random(150));
   ArcH = ArcT * ArcT * Curve;
   // Keeps the hop from flying far off the top.
   if (ArcH > 500) {
-    ArcT = static_cast<float>(-PlayOf().Random(60));
+    ArcT = static_cast<float>(-Play().Random(60));
     ArcH = ArcT * ArcT * Curve;
   }
   ArcT0 = ArcT;
@@ -125,7 +124,7 @@ void TPriz::NewArc() {
 
 void TPriz::Move(float delta) {
   TAnimatedSprite::Move(delta);
-  if (!PlayOf().Playing()) {
+  if (!Play().Playing()) {
     DoAnimate = false;
     return;
   }
@@ -159,32 +158,32 @@ void TPriz::Move(float delta) {
   if (shot == nullptr) return;
   TSprite& s = *shot;
   if (s.Is(tags::kBullet)) {
-    Engine->Spawn<TDust>(kDustHit, s.X, s.Y, 100);
+    Engine->Spawn<TDust>(GProc(), kDustHit, s.X, s.Y, 100);
     NewArc();
     ++Hits;
     if (Hits == HitsToBlow) BlowUp();
     s.Dead();
     return;
   }
-  Engine->Spawn<TDust>(kDustHit, s.X, s.Y, 100);
+  Engine->Spawn<TDust>(GProc(), kDustHit, s.X, s.Y, 100);
   BlowUp();
   s.Dead();
 }
 
 void TPriz::BlowUp() {
   if (IsDead) return;
-  Engine->Spawn<TDust>(kDustExplosion, X, Y, Z() + 1);
-  PlayOf().PlaySound("Explosion");
+  Engine->Spawn<TDust>(GProc(), kDustExplosion, X, Y, Z() + 1);
+  Play().PlaySound("Explosion");
   ScanSprites(*Engine, [&](TSprite& s) {
     if (IsSoldierTag(s.NameTag()) && DistanceBetween(*this, s) < kBlastRadius) {
-      if (!s.IsDead) Engine->Spawn<TText>(s.X, s.Y, 100);
+      if (!s.IsDead) Engine->Spawn<TText>(GProc(), s.X, s.Y, 100);
       s.Dead();
     }
     return false;
   });
   ScanTagged<TGrib>(*Engine, tags::kGrib, [&](TGrib& m) {
     if (DistanceBetween(*this, m) < kBlastRadius) {
-      if (!m.IsDead) Engine->Spawn<TText>(m.X, m.Y, 5);
+      if (!m.IsDead) Engine->Spawn<TText>(GProc(), m.X, m.Y, 5);
       m.Kill(kDustPuff);
     }
     return false;
@@ -198,7 +197,7 @@ void TPriz::Dead() {
   // effect is applied only once.
   const bool first = !IsDead;
   TAnimatedSprite::Dead();
-  if (first && Armed) ApplyEffect(ImageName());
+  if (first && Armed) ApplyEffect(GProc(), ImageName());
 }
 
 }  // namespace zx

@@ -4,6 +4,7 @@
 // on one of the battlefield's BonusSlots.
 #pragma once
 
+#include "actors/play_actor.h"
 #include "platform/sprite.h"
 
 namespace zx {
@@ -14,11 +15,11 @@ constexpr int kMagnetTicks = 3000;
 constexpr int kSlowDownTicks = 2000;
 constexpr int kRocketShots = 30;
 
-class TPriz : public TAnimatedSprite {
+class TPriz : public TAnimatedSprite, public PlayActor {
  public:
   // A popped mushroom (1 in 10) and a shot prize mushroom (2 to 5 of them),
   // at the mushroom or the shot. Draws the first arc, then BonusKind.
-  TPriz(TSpriteEngine* engine, float x, float y);
+  TPriz(TSpriteEngine* engine, TGProc& gproc, float x, float y);
   // In play: turns back at the side margins, follows the arc, bounces off
   // the bottom (ninth bounce: gone unarmed), and reacts to bullets and rockets.
   void Move(float delta) override;

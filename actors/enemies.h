@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "actors/play_actor.h"
 #include "actors/scenery.h"
 #include "platform/sprite.h"
 
@@ -15,10 +16,11 @@ namespace zx {
 class TGrib;
 
 // Walks from its position to a target point in equal steps, then reports
-// Arrived. Subclasses set Speed before their first MoveTo.
-class TSentSprite : public TAnimatedSprite {
+// Arrived. Subclasses set Speed before their first MoveTo. Every enemy is
+// one, and holds the controller it was made for.
+class TSentSprite : public TAnimatedSprite, public PlayActor {
  public:
-  explicit TSentSprite(TSpriteEngine* engine) : TAnimatedSprite(engine) {}
+  TSentSprite(TSpriteEngine* engine, TGProc& gproc) : TAnimatedSprite(engine), PlayActor(gproc) {}
   // Owner: start a straight walk from (X, Y) to (tx, ty); clears Arrived.
   void MoveTo(float tx, float ty);
   // The walk's line y = Slope x + Intercept (non-vertical walks).
@@ -44,7 +46,7 @@ class TNemec : public TSentSprite {
  public:
   // SpawnWaveSoldier: at (x, -5) walking to (x, 7) with Col = entry column
   // and Row 0. Draws Variant; counts one more EnemiesAlive; makes its shadow.
-  TNemec(TSpriteEngine* engine, float x, float y, float tx, float ty, int col, int row);
+  TNemec(TSpriteEngine* engine, TGProc& gproc, float x, float y, float tx, float ty, int col, int row);
   // Frees its cell, counts one fewer EnemiesAlive, kills its shadow (first time only).
   void Dead() override;
   // Shadow first, then (in play, enemies active) walk, step the grid, sort
@@ -68,7 +70,7 @@ class TNemec : public TSentSprite {
 class TNemec_3 : public TSentSprite {
  public:
   // Interval spawner 4: at (column centre, -20) to (same x, 10 + Random(200)).
-  TNemec_3(TSpriteEngine* engine, float x, float y, float tx, float ty);
+  TNemec_3(TSpriteEngine* engine, TGProc& gproc, float x, float y, float tx, float ty);
   void Dead() override;
   void Move(float delta) override;
 
@@ -82,7 +84,7 @@ class TNemec_3 : public TSentSprite {
 class TNemec_4 : public TSentSprite {
  public:
   // Interval spawner 3: at (column centre, -20) to (same x, 100 + Random(200)).
-  TNemec_4(TSpriteEngine* engine, float x, float y, float tx, float ty);
+  TNemec_4(TSpriteEngine* engine, TGProc& gproc, float x, float y, float tx, float ty);
   void Dead() override;
   // No breakthrough test: it leaves through x = -20 and is removed there.
   void Move(float delta) override;
@@ -99,7 +101,7 @@ class TNemec_5 : public TSentSprite {
  public:
   // TPlane_nem's drop: at (cx, plane y + 40) landing at (cx, plane y + 52)
   // in the column and row under the plane.
-  TNemec_5(TSpriteEngine* engine, float x, float y, float tx, float ty, int col, int row);
+  TNemec_5(TSpriteEngine* engine, TGProc& gproc, float x, float y, float tx, float ty, int col, int row);
   void Dead() override;
   // Draws and fades its parachute directly on the canvas while in play.
   void Move(float delta) override;
@@ -119,7 +121,7 @@ class TNemec_5 : public TSentSprite {
 class TNemec_6 : public TSentSprite {
  public:
   // TPlane_nem's drop: at (cx, plane y + 40) falling to (cx, 600).
-  TNemec_6(TSpriteEngine* engine, float x, float y, float tx, float ty);
+  TNemec_6(TSpriteEngine* engine, TGProc& gproc, float x, float y, float tx, float ty);
   void Dead() override;
   void Move(float delta) override;
 
@@ -135,7 +137,7 @@ class TNemec_6 : public TSentSprite {
 class TNemec_7 : public TSentSprite {
  public:
   // Interval spawner 5: at (column centre, -20) to (same x, 600).
-  TNemec_7(TSpriteEngine* engine, float x, float y, float tx, float ty);
+  TNemec_7(TSpriteEngine* engine, TGProc& gproc, float x, float y, float tx, float ty);
   void Dead() override;
   void Move(float delta) override;
 
@@ -150,7 +152,7 @@ class TNemec_7 : public TSentSprite {
 class TPlane_nem : public TSentSprite {
  public:
   // Interval spawner 2: from one side (x -20 or W + 20, y 50..149) to the other.
-  TPlane_nem(TSpriteEngine* engine, float x, float y, float tx, float ty);
+  TPlane_nem(TSpriteEngine* engine, TGProc& gproc, float x, float y, float tx, float ty);
   void Dead() override;  // the inherited Dead, then the shadow's
   // Every 150 ticks of play a drop, refused over scenery columns and edges;
   // Dead on arrival.
@@ -165,7 +167,7 @@ class TPlane_rus : public TSentSprite {
  public:
   // LaunchFriendlyPlane, with the stage it belongs to; switches bonus slot 4
   // on and sets FriendlyPlaneFlying.
-  TPlane_rus(TSpriteEngine* engine, float x, float y, float tx, float ty, int stage);
+  TPlane_rus(TSpriteEngine* engine, TGProc& gproc, float x, float y, float tx, float ty, int stage);
   // Clears FriendlyPlaneFlying and slot 4, kills the shadow (first time only).
   void Dead() override;
   // Gone at once when the stage number changes; Dead on arrival.
@@ -180,7 +182,7 @@ class TPlane_rus : public TSentSprite {
 class TAvia_bomb : public TSentSprite {
  public:
   // TPlane_rus at (X, Y + 40) aimed at (X + 50, Y + 40 + Random(150)); draws Spin.
-  TAvia_bomb(TSpriteEngine* engine, float x, float y, float tx, float ty);
+  TAvia_bomb(TSpriteEngine* engine, TGProc& gproc, float x, float y, float tx, float ty);
   // In play only: walk, spin; on arrival blast dust, Explode, Dead.
   void Move(float delta) override;
   // 100 points per live soldier within 100 pixels, mushrooms too, 40 for the blast.
@@ -190,10 +192,10 @@ class TAvia_bomb : public TSentSprite {
 };
 
 // The bomb thrower's time bomb: lies 300 ticks of play, then explodes.
-class TBomb : public TSprite {
+class TBomb : public TSprite, public PlayActor {
  public:
   // TNemec_3 at (its X + 3, its Y + 21), Z 4 (under the soldiers).
-  TBomb(TSpriteEngine* engine, float x, float y);
+  TBomb(TSpriteEngine* engine, TGProc& gproc, float x, float y);
   void Move(float delta) override;
   // Kills soldiers and mushrooms within 100 pixels without paying for them; 40 for the blast.
   void Explode();
@@ -205,7 +207,7 @@ class TBomb : public TSprite {
 class TRaketa_N4 : public TSentSprite {
  public:
   // TNemec_4 from its position at HeroShooter's position; plays "granat_effect".
-  TRaketa_N4(TSpriteEngine* engine, float x, float y, float tx, float ty);
+  TRaketa_N4(TSpriteEngine* engine, TGProc& gproc, float x, float y, float tx, float ty);
   // In play only: walk, home, point along the walk, explode on arrival or
   // after a hit; within 50 pixels of a live hero runs KillHero.
   void Move(float delta) override;
@@ -217,16 +219,16 @@ class TRaketa_N4 : public TSentSprite {
 
 // Every soldier's set-up after its own fields: scale 0.58, Z 5, radius 23,
 // centred, one more EnemiesAlive, its shadow.
-void SetUpSoldier(TAnimatedSprite& soldier, SpriteRef<TTen>& shadow);
+void SetUpSoldier(TSentSprite& soldier, SpriteRef<TTen>& shadow);
 // Every soldier's Dead before the inherited one: frees cell (row, col) when
 // it has one, one fewer EnemiesAlive, the shadow's Dead.
-void SoldierLeaves(int row, int col, SpriteRef<TTen>& shadow);
+void SoldierLeaves(TSentSprite& soldier, int row, int col, SpriteRef<TTen>& shadow);
 // First step of every soldier's and plane's Move (also outside play): the
 // shadow shows the owner's frame at the owner's position + (dx, dy), Z - 1.
 void FollowShadow(TAnimatedSprite& owner, SpriteRef<TTen>& shadow, float dx, float dy, float delta);
 // Second step of every soldier's Move: outside play or with enemies held,
 // stops the animation and returns true (the Move ends there).
-bool SoldierFrozen(TAnimatedSprite& soldier);
+bool SoldierFrozen(TSentSprite& soldier);
 // The common start of every soldier's Move: FollowShadow (-3, -3), then,
 // unless the soldier is already marked dead or SoldierFrozen, the walk step
 // and DoAnimate. False when the Move ends there. A soldier killed earlier in
@@ -235,27 +237,27 @@ bool SoldierFrozen(TAnimatedSprite& soldier);
 bool SoldierMoveStart(TSentSprite& soldier, SpriteRef<TTen>& shadow, float delta);
 // Past the redoubt line: Dead and one more breakthrough; true when it happened
 // (the caller's Move ends there, so no cell is claimed after the Dead).
-bool BreaksThrough(TSprite& soldier);
+bool BreaksThrough(TSentSprite& soldier);
 // SetImageName, re-centre and SetAnim(picture, 0, its PatternCount, speed,
 // looped, forward); AnimPos := 0 first when `restart`.
 void ApplyPicture(TAnimatedSprite& s, const std::string& picture, float speed, bool looped, bool restart);
 // The snake rule shared by TNemec and TNemec_5 (their StepGrid): frees the
 // old cell, claims the next one or counts a block, and every fourth block
 // runs AttackMushroomNear.
-void SnakeStep(TSprite& soldier, int& row, int& col, bool& goRight, int& blockedCount);
+void SnakeStep(TSentSprite& soldier, int& row, int& col, bool& goRight, int& blockedCount);
 // Draw order of a grid walker against the mushrooms near it.
 // `memo` keeps the mushrooms found near it from tick to tick.
 void SortAgainstMushrooms(TSprite& soldier, TSpriteEngine::FixedNearMemo& memo);
 // The mushroom attack of a blocked grid walker; Random(2) picks row or column.
-void AttackMushroomNear(TSprite& soldier);
+void AttackMushroomNear(TSentSprite& soldier);
 // The cell tracking of TNemec_3, _4, _6 and _7 at the end of their Move:
 // true when the soldier has just claimed a new cell (the caller then reacts).
-bool TrackCell(const TSprite& soldier, int& prevCol, int& prevRow, int& col, int& row, bool& cellChanged);
+bool TrackCell(const TSentSprite& soldier, int& prevCol, int& prevRow, int& col, int& row, bool& cellChanged);
 // The crush reaction: Kill(1) on every live mushroom of cell (row, col). No points.
 void CrushMushroomsInCell(TSpriteEngine& engine, int row, int col);
 // Paratroopers' first step in play: draws and fades the parachute; on
 // closing starts the animation at 0.05.
-void UpdateParachute(TAnimatedSprite& soldier, bool& parachute, uint8_t& alpha);
+void UpdateParachute(TSentSprite& soldier, bool& parachute, uint8_t& alpha);
 // Both planes' creation: "AIRPLANE", speed 1, walk, picture and name, scale
 // 0.7, Z 1005, looped animation mirrored when flying right, the shadow.
 void SetUpPlane(TSentSprite& plane, const std::string& name, float x, float y, float tx, float ty,
@@ -264,6 +266,6 @@ void SetUpPlane(TSentSprite& plane, const std::string& name, float x, float y, f
 bool PlaneMoveStart(TSentSprite& plane, SpriteRef<TTen>& shadow, float delta);
 // The blast of both bombs, radius 100 around (X, Y); TAvia_bomb pays for
 // live soldiers, TBomb does not; both pay 40 for the blast.
-void BombBlast(TSprite& bomb, bool paysForSoldiers);
+void BombBlast(TGProc& gproc, TSprite& bomb, bool paysForSoldiers);
 
 }  // namespace zx

@@ -32,12 +32,14 @@ constexpr float kRocketReach = 50;
 constexpr float kPi = std::numbers::pi_v<float>;
 
 // Spawns a blast puff one Z above the exploding sprite.
-void BlastDust(TSprite& s) { s.Engine->Spawn<TDust>(kDustExplosion, s.X, s.Y, s.Z() + 1); }
+void BlastDust(TGProc& gproc, TSprite& s) {
+  s.Engine->Spawn<TDust>(gproc, kDustExplosion, s.X, s.Y, s.Z() + 1);
+}
 
 // Drops are refused over scenery, whose trees would hide a landing, and at
 // the very edges.
-bool DropRefused(float x, int col) {
-  return GProcOf().IsSceneryColumn(col) || x < 10 || x > static_cast<float>(kScreenWidth - 20);
+bool DropRefused(const TGProc& gproc, float x, int col) {
+  return gproc.IsSceneryColumn(col) || x < 10 || x > static_cast<float>(kScreenWidth - 20);
 }
 
 }  // namespace
@@ -46,7 +48,7 @@ bool DropRefused(float x, int col) {
 
 void SetUpPlane(TSentSprite& plane, const std::string& name, float x, float y, float tx, float ty,
                 SpriteRef<TTen>& shadow) {
-  PlayOf().PlaySound("AIRPLANE");
+  plane.Play().PlaySound("AIRPLANE");
   plane.Speed = 1.0f;
   plane.SetX(x);
   plane.SetY(y);
@@ -65,7 +67,7 @@ void SetUpPlane(TSentSprite& plane, const std::string& name, float x, float y, f
 
 bool PlaneMoveStart(TSentSprite& plane, SpriteRef<TTen>& shadow, float delta) {
   FollowShadow(plane, shadow, -20, -15, delta);
-  if (!PlayOf().Playing()) {
+  if (!plane.Play().Playing()) {
     plane.DoAnimate = false;
     return false;
   }
@@ -74,7 +76,8 @@ bool PlaneMoveStart(TSentSprite& plane, SpriteRef<TTen>& shadow, float delta) {
   return true;
 }
 
-TPlane_nem::TPlane_nem(TSpriteEngine* engine, float x, float y, float tx, float ty) : TSentSprite(engine) {
+TPlane_nem::TPlane_nem(TSpriteEngine* engine, TGProc& gproc, float x, float y, float tx, float ty)
+    : TSentSprite(engine, gproc) {
   SetUpPlane(*this, "plane_nem", x, y, tx, ty, Shadow);
   DropTimer = kEnemyDropTicks;
 }
@@ -88,15 +91,15 @@ void TPlane_nem::Move(float delta) {
   if (!PlaneMoveStart(*this, Shadow, delta)) return;
   DropTimer -= 1;
   if (DropTimer <= 0) {
-    TGProc& g = GProcOf();
+    TGProc& g = GProc();
     const int col = g.ColumnAt(X);
     const int row = g.RowAt(Y + kDropBelow);
-    if (!DropRefused(X, col)) {
+    if (!DropRefused(g, X, col)) {
       const float cx = CellGrid::CentreXOf(col);
-      if (PlayOf().Random(2) == 0) {
-        Engine->Spawn<TNemec_6>(cx, Y + kDropBelow, cx, static_cast<float>(kScreenHeight));
+      if (Play().Random(2) == 0) {
+        Engine->Spawn<TNemec_6>(g, cx, Y + kDropBelow, cx, static_cast<float>(kScreenHeight));
       } else {
-        Engine->Spawn<TNemec_5>(cx, Y + kDropBelow, cx, Y + kDropBelow + kLandingDepth, col, row);
+        Engine->Spawn<TNemec_5>(g, cx, Y + kDropBelow, cx, Y + kDropBelow + kLandingDepth, col, row);
       }
     }
     DropTimer = kEnemyDropTicks;
@@ -104,19 +107,19 @@ void TPlane_nem::Move(float delta) {
   if (Arrived) Dead();
 }
 
-TPlane_rus::TPlane_rus(TSpriteEngine* engine, float x, float y, float tx, float ty, int stage)
-    : TSentSprite(engine) {
+TPlane_rus::TPlane_rus(TSpriteEngine* engine, TGProc& gproc, float x, float y, float tx, float ty, int stage)
+    : TSentSprite(engine, gproc) {
   OwnStage = stage;
   SetUpPlane(*this, "plane_rus", x, y, tx, ty, Shadow);
   DropTimer = kFriendlyDropTicks;
-  Battlefield& f = FieldOf();
+  Battlefield& f = Field();
   f.Slot(kSlotFriendlyPlane).Active = true;
   f.FriendlyPlaneFlying = 1;
 }
 
 void TPlane_rus::Dead() {
   if (!IsDead) {
-    Battlefield& f = FieldOf();
+    Battlefield& f = Field();
     f.FriendlyPlaneFlying = 0;
     f.Slot(kSlotFriendlyPlane).Active = false;
     if (TTen* t = Shadow.Get()) t->Dead();
@@ -127,15 +130,15 @@ void TPlane_rus::Dead() {
 void TPlane_rus::Move(float delta) {
   if (!PlaneMoveStart(*this, Shadow, delta)) return;
   // A plane left over from a finished stage goes at once.
-  if (PlayOf().session->Stage != OwnStage) {
+  if (Play().session->Stage != OwnStage) {
     Dead();
     return;
   }
   DropTimer -= 1;
   if (DropTimer <= 0) {
     // Whichever way the plane flies, the bomb drifts to the right.
-    const float ty = Y + kDropBelow + static_cast<float>(PlayOf().Random(150));
-    Engine->Spawn<TAvia_bomb>(X, Y + kDropBelow, X + 50, ty);
+    const float ty = Y + kDropBelow + static_cast<float>(Play().Random(150));
+    Engine->Spawn<TAvia_bomb>(GProc(), X, Y + kDropBelow, X + 50, ty);
     DropTimer = kFriendlyDropTicks;
   }
   if (Arrived) Dead();
@@ -143,13 +146,13 @@ void TPlane_rus::Move(float delta) {
 
 // --- Bombs ---------------------------------------------------------------
 
-void BombBlast(TSprite& bomb, bool paysForSoldiers) {
-  PlayOf().PlaySound("Explosion");
+void BombBlast(TGProc& gproc, TSprite& bomb, bool paysForSoldiers) {
+  gproc.Ctx.PlaySound("Explosion");
   TSpriteEngine& engine = *bomb.Engine;
   ScanSprites(engine, [&](TSprite& s) {
     if (!IsSoldierTag(s.NameTag()) || DistanceBetween(bomb, s) >= kBlastRadius) return false;
     // A soldier someone else killed this tick is not paid for twice.
-    if (paysForSoldiers && !s.IsDead) engine.Spawn<TText>(s.X, s.Y, kBlastSoldierPoints);
+    if (paysForSoldiers && !s.IsDead) engine.Spawn<TText>(gproc, s.X, s.Y, kBlastSoldierPoints);
     s.Dead();
     return false;
   });
@@ -157,10 +160,11 @@ void BombBlast(TSprite& bomb, bool paysForSoldiers) {
     if (DistanceBetween(bomb, g) < kBlastRadius) g.Kill(1);
     return false;
   });
-  engine.Spawn<TText>(bomb.X, bomb.Y, kBlastPoints);
+  engine.Spawn<TText>(gproc, bomb.X, bomb.Y, kBlastPoints);
 }
 
-TAvia_bomb::TAvia_bomb(TSpriteEngine* engine, float x, float y, float tx, float ty) : TSentSprite(engine) {
+TAvia_bomb::TAvia_bomb(TSpriteEngine* engine, TGProc& gproc, float x, float y, float tx, float ty)
+    : TSentSprite(engine, gproc) {
   Speed = 1.0f;
   SetX(x);
   SetY(y);
@@ -172,22 +176,22 @@ TAvia_bomb::TAvia_bomb(TSpriteEngine* engine, float x, float y, float tx, float 
   SetZ(kFlyingZ);
   SetDrawMode(1);
   Angle = 0;
-  Spin = PlayOf().Random(2) == 0 ? -1 : 1;
+  Spin = Play().Random(2) == 0 ? -1 : 1;
 }
 
 void TAvia_bomb::Move(float delta) {
-  if (!PlayOf().Playing()) return;
+  if (!Play().Playing()) return;
   TSentSprite::Move(delta);
   Angle += static_cast<float>(Spin) * 0.005f;
   if (!Arrived) return;
-  BlastDust(*this);
+  BlastDust(GProc(), *this);
   if (!IsDead) Explode();
   Dead();
 }
 
-void TAvia_bomb::Explode() { BombBlast(*this, true); }
+void TAvia_bomb::Explode() { BombBlast(GProc(), *this, true); }
 
-TBomb::TBomb(TSpriteEngine* engine, float x, float y) : TSprite(engine) {
+TBomb::TBomb(TSpriteEngine* engine, TGProc& gproc, float x, float y) : TSprite(engine), PlayActor(gproc) {
   SetX(x);
   SetY(y);
   SetImageName("bomba");
@@ -200,20 +204,21 @@ TBomb::TBomb(TSpriteEngine* engine, float x, float y) : TSprite(engine) {
 
 void TBomb::Move(float delta) {
   TSprite::Move(delta);
-  if (!PlayOf().Playing()) return;
+  if (!Play().Playing()) return;
   Fuse -= 1;
   if (Fuse > 0) return;
-  BlastDust(*this);
+  BlastDust(GProc(), *this);
   if (!IsDead) Explode();
   Dead();
 }
 
-void TBomb::Explode() { BombBlast(*this, false); }
+void TBomb::Explode() { BombBlast(GProc(), *this, false); }
 
 // --- TRaketa_N4 ----------------------------------------------------------
 
-TRaketa_N4::TRaketa_N4(TSpriteEngine* engine, float x, float y, float tx, float ty) : TSentSprite(engine) {
-  PlayOf().PlaySound("granat_effect");
+TRaketa_N4::TRaketa_N4(TSpriteEngine* engine, TGProc& gproc, float x, float y, float tx, float ty)
+    : TSentSprite(engine, gproc) {
+  Play().PlaySound("granat_effect");
   Speed = 1.0f;
   SetX(x);
   SetY(y);
@@ -229,9 +234,9 @@ TRaketa_N4::TRaketa_N4(TSpriteEngine* engine, float x, float y, float tx, float 
 }
 
 void TRaketa_N4::Move(float delta) {
-  if (!PlayOf().Playing()) return;
+  if (!Play().Playing()) return;
   TSentSprite::Move(delta);
-  TKobrik* hero = FieldOf().HeroShooter.Get();
+  TKobrik* hero = Field().HeroShooter.Get();
   if (Y < kHomingCeilingY && hero != nullptr) MoveTo(hero->X, hero->Y);
   // Point along the walk; a walk with no height points sideways, and one
   // with no length at all keeps the last heading.
@@ -242,13 +247,13 @@ void TRaketa_N4::Move(float delta) {
     Angle = kPi - std::copysign(kPi / 2, dx);
   }
   if (Arrived || HitHero) {
-    PlayOf().PlaySound("granat_effect");
-    BlastDust(*this);
+    Play().PlaySound("granat_effect");
+    BlastDust(GProc(), *this);
     Dead();
   }
   // Runs in the tick of the explosion too: arriving on the hero kills him.
   if (hero != nullptr && hero->Alive && DistanceBetween(*hero, *this) < kRocketReach) {
-    KillHero(FieldOf());
+    KillHero(Field());
     HitHero = true;
   }
 }

@@ -60,8 +60,8 @@ void GridArrival(TSentSprite& s, int& row, int& col, bool& goRight, int& blocked
 
 // --- Shared grid rules ---------------------------------------------------
 
-void SnakeStep(TSprite& soldier, int& row, int& col, bool& goRight, int& blockedCount) {
-  CellGrid& grid = FieldOf().FieldGrid;
+void SnakeStep(TSentSprite& soldier, int& row, int& col, bool& goRight, int& blockedCount) {
+  CellGrid& grid = soldier.Field().FieldGrid;
   grid.At(row, col).SoldierHere = 0;
   if (!goRight && col >= 2 && grid.Free(row, col - 1)) {
     col -= 1;
@@ -87,8 +87,8 @@ void SnakeStep(TSprite& soldier, int& row, int& col, bool& goRight, int& blocked
   grid.At(row, col).SoldierHere = 1;
 }
 
-void AttackMushroomNear(TSprite& soldier) {
-  const int line = PlayOf().Random(2);  // 0: along its row, 1: along its column
+void AttackMushroomNear(TSentSprite& soldier) {
+  const int line = soldier.Play().Random(2);  // 0: along its row, 1: along its column
   // The first live mushroom in list order in reach; mushrooms stay where they
   // were planted, so only those near are looked at.
   thread_local std::vector<TSprite*> near;
@@ -101,10 +101,10 @@ void AttackMushroomNear(TSprite& soldier) {
   if (target != nullptr) target->Kill(1);
 }
 
-void UpdateParachute(TAnimatedSprite& soldier, bool& parachute, uint8_t& alpha) {
+void UpdateParachute(TSentSprite& soldier, bool& parachute, uint8_t& alpha) {
   if (alpha > 0) {
     if (parachute) {
-      const PlayContext& ctx = PlayOf();
+      const PlayContext& ctx = soldier.Play();
       if (ctx.canvas != nullptr) {
         const int a = alpha;
         ctx.canvas->DrawImageAlpha(ctx.Image("parawyt"), 1, soldier.X - 33, soldier.Y - 55, a, a, a, a,
@@ -123,8 +123,8 @@ void UpdateParachute(TAnimatedSprite& soldier, bool& parachute, uint8_t& alpha) 
 
 // --- TNemec --------------------------------------------------------------
 
-TNemec::TNemec(TSpriteEngine* engine, float x, float y, float tx, float ty, int col, int row)
-    : TSentSprite(engine) {
+TNemec::TNemec(TSpriteEngine* engine, TGProc& gproc, float x, float y, float tx, float ty, int col, int row)
+    : TSentSprite(engine, gproc) {
   SetName("nemec");
   GoRight = false;
   Speed = kFootSpeed;
@@ -134,7 +134,7 @@ TNemec::TNemec(TSpriteEngine* engine, float x, float y, float tx, float ty, int 
   Col = col;
   Row = row;
   AnimSpeed = Speed * kFootAnimFactor;
-  Variant = 1 + PlayOf().Random(2);
+  Variant = 1 + Play().Random(2);
   const std::string picture = FootPictures(Variant).front;
   SetImageName(picture);
   SetAnim(picture, 0, PatternCount(), AnimSpeed, true, false, true, 0);
@@ -143,14 +143,14 @@ TNemec::TNemec(TSpriteEngine* engine, float x, float y, float tx, float ty, int 
 }
 
 void TNemec::Dead() {
-  if (!IsDead) SoldierLeaves(Row, Col, Shadow);
+  if (!IsDead) SoldierLeaves(*this, Row, Col, Shadow);
   TSentSprite::Dead();
 }
 
 void TNemec::Move(float delta) {
   if (!SoldierMoveStart(*this, Shadow, delta)) return;
   // The slow-down bonus takes hold at the next cell: a walk keeps its step.
-  if (FieldOf().SlotActive(kSlotSlowDown)) {
+  if (Field().SlotActive(kSlotSlowDown)) {
     Speed = kSlowSpeed;
     AnimSpeed = kSlowSpeed * kSlowAnimFactor;
   } else {
@@ -169,8 +169,9 @@ void TNemec::AttackMushroom() { AttackMushroomNear(*this); }
 
 // --- TNemec_5 ------------------------------------------------------------
 
-TNemec_5::TNemec_5(TSpriteEngine* engine, float x, float y, float tx, float ty, int col, int row)
-    : TSentSprite(engine) {
+TNemec_5::TNemec_5(TSpriteEngine* engine, TGProc& gproc, float x, float y, float tx, float ty, int col,
+                   int row)
+    : TSentSprite(engine, gproc) {
   SetName("nemec_5");
   GoRight = false;
   Speed = kFootSpeed;
@@ -188,7 +189,7 @@ TNemec_5::TNemec_5(TSpriteEngine* engine, float x, float y, float tx, float ty, 
 }
 
 void TNemec_5::Dead() {
-  if (!IsDead) SoldierLeaves(Row, Col, Shadow);
+  if (!IsDead) SoldierLeaves(*this, Row, Col, Shadow);
   TSentSprite::Dead();
 }
 

@@ -72,20 +72,20 @@ void TSentSprite::Move(float delta) {
 
 // --- Soldier steps -------------------------------------------------------
 
-void SetUpSoldier(TAnimatedSprite& soldier, SpriteRef<TTen>& shadow) {
+void SetUpSoldier(TSentSprite& soldier, SpriteRef<TTen>& shadow) {
   soldier.ScaleX = kSoldierScale;
   soldier.ScaleY = kSoldierScale;
   soldier.SetZ(kSoldierZ);
   soldier.CollideRadius = kSoldierRadius;
   CentreOnPicture(soldier);
-  PlayOf().session->EnemiesAlive += 1;
+  soldier.Play().session->EnemiesAlive += 1;
   shadow = soldier.Engine->Spawn<TTen>(soldier.X, soldier.Y, soldier.ImageName(), kSoldierScale,
                                        kSoldierScale, false);
 }
 
-void SoldierLeaves(int row, int col, SpriteRef<TTen>& shadow) {
-  if (row >= 1 && col >= 1) FieldOf().FieldGrid.At(row, col).SoldierHere = 0;
-  PlayOf().session->EnemiesAlive -= 1;
+void SoldierLeaves(TSentSprite& soldier, int row, int col, SpriteRef<TTen>& shadow) {
+  if (row >= 1 && col >= 1) soldier.Field().FieldGrid.At(row, col).SoldierHere = 0;
+  soldier.Play().session->EnemiesAlive -= 1;
   if (TTen* t = shadow.Get()) t->Dead();
 }
 
@@ -96,8 +96,8 @@ void FollowShadow(TAnimatedSprite& owner, SpriteRef<TTen>& shadow, float dx, flo
             owner.Y + dy, delta);
 }
 
-bool SoldierFrozen(TAnimatedSprite& soldier) {
-  if (PlayOf().Playing() && FieldOf().EnemiesActive) return false;
+bool SoldierFrozen(TSentSprite& soldier) {
+  if (soldier.Play().Playing() && soldier.Field().EnemiesActive) return false;
   soldier.DoAnimate = false;
   return true;
 }
@@ -111,10 +111,10 @@ bool SoldierMoveStart(TSentSprite& soldier, SpriteRef<TTen>& shadow, float delta
   return true;
 }
 
-bool BreaksThrough(TSprite& soldier) {
+bool BreaksThrough(TSentSprite& soldier) {
   if (!(soldier.Y > static_cast<float>(kScreenHeight - kRedutLineFromBottom))) return false;
   soldier.Dead();
-  PlayOf().session->Breakthroughs += 1;
+  soldier.Play().session->Breakthroughs += 1;
   return true;
 }
 

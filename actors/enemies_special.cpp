@@ -25,8 +25,9 @@ constexpr float kWalkEndY = 600;
 constexpr float kTurnSlack = 2;
 
 // The crush reaction on entering a cell.
-void CrushIfAny(TSprite& soldier, int row, int col) {
-  if (FieldOf().FieldGrid.At(row, col).MushroomsHere > 0) CrushMushroomsInCell(*soldier.Engine, row, col);
+void CrushIfAny(TSentSprite& soldier, int row, int col) {
+  if (soldier.Field().FieldGrid.At(row, col).MushroomsHere > 0)
+    CrushMushroomsInCell(*soldier.Engine, row, col);
 }
 
 bool LastFrameBegun(const TAnimatedSprite& s, const char* picture) {
@@ -35,8 +36,9 @@ bool LastFrameBegun(const TAnimatedSprite& s, const char* picture) {
 
 }  // namespace
 
-bool TrackCell(const TSprite& soldier, int& prevCol, int& prevRow, int& col, int& row, bool& cellChanged) {
-  CellGrid& grid = FieldOf().FieldGrid;
+bool TrackCell(const TSentSprite& soldier, int& prevCol, int& prevRow, int& col, int& row,
+               bool& cellChanged) {
+  CellGrid& grid = soldier.Field().FieldGrid;
   int r = 0, c = 0;
   if (grid.CellAtPoint(soldier.X, soldier.Y, r, c) && (c != prevCol || r != prevRow)) {
     cellChanged = true;
@@ -61,7 +63,8 @@ void CrushMushroomsInCell(TSpriteEngine& engine, int row, int col) {
 
 // --- TNemec_3 ------------------------------------------------------------
 
-TNemec_3::TNemec_3(TSpriteEngine* engine, float x, float y, float tx, float ty) : TSentSprite(engine) {
+TNemec_3::TNemec_3(TSpriteEngine* engine, TGProc& gproc, float x, float y, float tx, float ty)
+    : TSentSprite(engine, gproc) {
   SetName("nemec_3");
   Speed = kSpecialSpeed;
   CellChanged = false;
@@ -75,7 +78,7 @@ TNemec_3::TNemec_3(TSpriteEngine* engine, float x, float y, float tx, float ty) 
 }
 
 void TNemec_3::Dead() {
-  if (!IsDead) SoldierLeaves(Row, Col, Shadow);
+  if (!IsDead) SoldierLeaves(*this, Row, Col, Shadow);
   TSentSprite::Dead();
 }
 
@@ -88,9 +91,9 @@ void TNemec_3::Move(float delta) {
   if (BreaksThrough(*this)) return;
   // The bomb leaves the hand as the throw's last frame begins.
   if (LastFrameBegun(*this, "nemec_3_bomba")) {
-    Engine->Spawn<TBomb>(X + 3, Y + 21);
+    Engine->Spawn<TBomb>(GProc(), X + 3, Y + 21);
     ApplyPicture(*this, "nemec_3", kSpecialAnimSpeed, true, true);
-    const float ty = Y + 50 + static_cast<float>(PlayOf().Random(200));
+    const float ty = Y + 50 + static_cast<float>(Play().Random(200));
     MoveTo(X, ty);
     Throwing = false;
   }
@@ -99,7 +102,8 @@ void TNemec_3::Move(float delta) {
 
 // --- TNemec_4 ------------------------------------------------------------
 
-TNemec_4::TNemec_4(TSpriteEngine* engine, float x, float y, float tx, float ty) : TSentSprite(engine) {
+TNemec_4::TNemec_4(TSpriteEngine* engine, TGProc& gproc, float x, float y, float tx, float ty)
+    : TSentSprite(engine, gproc) {
   SetName("nemec_4");
   Speed = kSpecialSpeed;
   HasFired = false;
@@ -114,7 +118,7 @@ TNemec_4::TNemec_4(TSpriteEngine* engine, float x, float y, float tx, float ty) 
 }
 
 void TNemec_4::Dead() {
-  if (!IsDead) SoldierLeaves(Row, Col, Shadow);
+  if (!IsDead) SoldierLeaves(*this, Row, Col, Shadow);
   TSentSprite::Dead();
 }
 
@@ -125,7 +129,7 @@ void TNemec_4::Move(float delta) {
     Facing = 3;
     // Aimed where the hero stands now, alive or not; with no hero on the
     // field there is nothing to aim at and the soldier just leaves.
-    if (TKobrik* hero = FieldOf().HeroShooter.Get()) Engine->Spawn<TRaketa_N4>(X, Y, hero->X, hero->Y);
+    if (TKobrik* hero = Field().HeroShooter.Get()) Engine->Spawn<TRaketa_N4>(GProc(), X, Y, hero->X, hero->Y);
     MoveTo(kLeaveX, Y);
   } else if (Arrived && HasFired) {
     Dead();  // off the left edge: gone, and no breakthrough
@@ -148,7 +152,8 @@ void TNemec_4::Move(float delta) {
 
 // --- TNemec_6 ------------------------------------------------------------
 
-TNemec_6::TNemec_6(TSpriteEngine* engine, float x, float y, float tx, float ty) : TSentSprite(engine) {
+TNemec_6::TNemec_6(TSpriteEngine* engine, TGProc& gproc, float x, float y, float tx, float ty)
+    : TSentSprite(engine, gproc) {
   SetName("nemec_6");
   Speed = kSpecialSpeed;
   AnimSpeed = kSpecialSpeed * kFallAnimFactor;
@@ -165,7 +170,7 @@ TNemec_6::TNemec_6(TSpriteEngine* engine, float x, float y, float tx, float ty) 
 }
 
 void TNemec_6::Dead() {
-  if (!IsDead) SoldierLeaves(Row, Col, Shadow);
+  if (!IsDead) SoldierLeaves(*this, Row, Col, Shadow);
   TSentSprite::Dead();
 }
 
@@ -178,7 +183,8 @@ void TNemec_6::Move(float delta) {
 
 // --- TNemec_7 ------------------------------------------------------------
 
-TNemec_7::TNemec_7(TSpriteEngine* engine, float x, float y, float tx, float ty) : TSentSprite(engine) {
+TNemec_7::TNemec_7(TSpriteEngine* engine, TGProc& gproc, float x, float y, float tx, float ty)
+    : TSentSprite(engine, gproc) {
   SetName("nemec_7");
   Speed = kSpecialSpeed;
   CellChanged = false;
@@ -191,7 +197,7 @@ TNemec_7::TNemec_7(TSpriteEngine* engine, float x, float y, float tx, float ty) 
 }
 
 void TNemec_7::Dead() {
-  if (!IsDead) SoldierLeaves(Row, Col, Shadow);
+  if (!IsDead) SoldierLeaves(*this, Row, Col, Shadow);
   TSentSprite::Dead();
 }
 
@@ -208,7 +214,7 @@ void TNemec_7::Move(float delta) {
     MoveTo(X, kWalkEndY);
   }
   if (!TrackCell(*this, PrevCol, PrevRow, Col, Row, CellChanged)) return;
-  if (FieldOf().FieldGrid.At(Row + 1, Col).MushroomsHere <= 0) return;
+  if (Field().FieldGrid.At(Row + 1, Col).MushroomsHere <= 0) return;
   TGrib* below = nullptr;
   ScanTagged<TGrib>(*Engine, tags::kGrib, [&](TGrib& g) {
     if (g.IsDead || g.Col != Col || g.Row != Row + 1) return false;

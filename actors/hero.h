@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "actors/play_actor.h"
 #include "gameplay/battlefield.h"
 #include "platform/sprite.h"
 #include "platform/types.h"
@@ -15,11 +16,11 @@ constexpr uint8_t kKobrikShooter = 0;  // idle, firing and pickup animations; fi
 constexpr uint8_t kKobrikWalker = 1;   // walking and death animations
 
 // One of the two hero sprites; both stand at the same x and follow AimX.
-class TKobrik : public TAnimatedSprite {
+class TKobrik : public TAnimatedSprite, public PlayActor {
  public:
   // SetupStage, walker first: kind 1 ("kobrik", Z 56) or 0 ("kobrik_diwet", Z 55).
   // The controller then places it on the bottom edge.
-  TKobrik(TSpriteEngine* engine, uint8_t kind);
+  TKobrik(TSpriteEngine* engine, TGProc& gproc, uint8_t kind);
   // Every tick: follow the pointer and keys, animate, take bonuses, and on
   // the walker let the death animation end in the controller's LoseLife.
   void Move(float delta) override;
@@ -54,10 +55,10 @@ class TKobrik : public TAnimatedSprite {
 void KillHero(Battlefield& field);
 
 // The normal shot, straight up; the magnet bonus pulls it along with the hero.
-class TKobrikBullet : public TSprite {
+class TKobrikBullet : public TSprite, public PlayActor {
  public:
   // TKobrik::Fire at (hero X + 7, hero Y - 5), Z 51.
-  TKobrikBullet(TSpriteEngine* engine, float x, float y);
+  TKobrikBullet(TSpriteEngine* engine, TGProc& gproc, float x, float y);
   // In play: the hit tests, the climb, the magnet pull; Dead above the screen.
   void Move(float delta) override;
 
@@ -67,11 +68,11 @@ class TKobrikBullet : public TSprite {
 };
 
 // The shot of the rocket bonus: sways about its launch line, destroys mushrooms.
-class TKobrikRoket : public TSprite {
+class TKobrikRoket : public TSprite, public PlayActor {
  public:
   // TKobrik::Fire at (hero X + 15, hero Y - 5) while the rocket slot is
   // active; takes one from its Count. Draws SwayLimit = Random(78).
-  TKobrikRoket(TSpriteEngine* engine, float x, float y);
+  TKobrikRoket(TSpriteEngine* engine, TGProc& gproc, float x, float y);
   // In play: the hit tests, the sway and the climb; Dead above the screen.
   void Move(float delta) override;
 
@@ -86,14 +87,14 @@ class TKobrikRoket : public TSprite {
 // (dead ones too), the four special kinds, landed paratroopers, mushrooms.
 // The first hit pays, plants or damages as its target requires and ends the
 // shot with Dead. `rocket` selects the rocket's effect on ordinary mushrooms.
-void ShotHitTests(TSprite& shot, bool rocket);
+void ShotHitTests(TGProc& gproc, TSprite& shot, bool rocket);
 
 // Falls a short random way below the redoubt line, explodes and kills the hero.
-class TGranata : public TSprite {
+class TGranata : public TSprite, public PlayActor {
  public:
   // CheckBreakthroughLimit, GrenadeCount times; the controller writes X and Y.
   // Draws Spin, then FallSpeed, then FuseDepth.
-  explicit TGranata(TSpriteEngine* engine);
+  TGranata(TSpriteEngine* engine, TGProc& gproc);
   // In play: spins and falls; past RedutLineY + FuseDepth: Dead and a blast puff.
   void Move(float delta) override;
   // Also on a stage clear: "granat_effect" and KillHero.

@@ -8,28 +8,28 @@
 
 namespace zx {
 
-TGranata::TGranata(TSpriteEngine* engine) : TSprite(engine) {
+TGranata::TGranata(TSpriteEngine* engine, TGProc& gproc) : TSprite(engine), PlayActor(gproc) {
   SetDrawMode(1);
   Angle = 0;
   SetImageName("granata");
   SetName("granata");
   SetZ(51);
   // The draws in this order: spin, speed, depth.
-  Spin = PlayOf().Random(2) == 0 ? -1 : 1;
+  Spin = Play().Random(2) == 0 ? -1 : 1;
   CentreOnPicture(*this);
   ScaleX = ScaleY = 0.4f;
-  FallSpeed = static_cast<float>(PlayOf().Random(7) / 10.0 + 0.5);
-  FuseDepth = PlayOf().Random(100);
+  FallSpeed = static_cast<float>(Play().Random(7) / 10.0 + 0.5);
+  FuseDepth = Play().Random(100);
 }
 
 void TGranata::Move(float delta) {
   TSprite::Move(delta);
-  if (!PlayOf().Playing()) return;
+  if (!Play().Playing()) return;
   Angle += static_cast<float>(Spin) * 0.01f;
   Y += FallSpeed * delta;
-  if (Y > FieldOf().RedutLineY + static_cast<float>(FuseDepth)) {
+  if (Y > Field().RedutLineY + static_cast<float>(FuseDepth)) {
     Dead();
-    Engine->Spawn<TDust>(kDustExplosion, X, Y, Z() + 1);
+    Engine->Spawn<TDust>(GProc(), kDustExplosion, X, Y, Z() + 1);
   }
 }
 
@@ -37,8 +37,8 @@ void TGranata::Dead() {
   // A full clear calls Dead three times over; the blast happens once.
   if (IsDead) return;
   TSprite::Dead();
-  PlayOf().PlaySound("granat_effect");
-  KillHero(FieldOf());
+  Play().PlaySound("granat_effect");
+  KillHero(Field());
 }
 
 }  // namespace zx

@@ -39,8 +39,9 @@ void StartAnim(TAnimatedSprite& s, const std::string& image, int count, float sp
 
 }  // namespace
 
-TKobrik::TKobrik(TSpriteEngine* engine, uint8_t kind) : TAnimatedSprite(engine), Kind(kind) {
-  FieldOf().HeroPickupActive = false;
+TKobrik::TKobrik(TSpriteEngine* engine, TGProc& gproc, uint8_t kind)
+    : TAnimatedSprite(engine), PlayActor(gproc), Kind(kind) {
+  Field().HeroPickupActive = false;
   WalkTimer = kWalkRestartTicks;
   IdleRestart = true;
   SetName("kobrik");
@@ -64,8 +65,8 @@ void TKobrik::Dead() { TAnimatedSprite::Dead(); }
 
 void TKobrik::Move(float delta) {
   TAnimatedSprite::Move(delta);
-  Battlefield& field = FieldOf();
-  if (!PlayOf().Playing() || !field.StageStarted) {
+  Battlefield& field = Field();
+  if (!Play().Playing() || !field.StageStarted) {
     DoAnimate = false;
     return;
   }
@@ -89,14 +90,14 @@ void TKobrik::Move(float delta) {
 void TKobrik::EndPickup() {
   if (ImageName() == kPickupImage && AtFrame(*this, PatternCount() - 2) && Kind == kKobrikShooter) {
     SetImageName(kIdleImage);
-    FieldOf().HeroPickupActive = false;
+    Field().HeroPickupActive = false;
     SetZ(kShooterZ);
   }
 }
 
 bool TKobrik::FollowAim() {
-  Battlefield& field = FieldOf();
-  const PlayContext& play = PlayOf();
+  Battlefield& field = Field();
+  const PlayContext& play = Play();
   bool moved = false;
   const float aim = static_cast<float>(field.AimX);
   if (aim < X && X > static_cast<float>(MinX)) {
@@ -122,7 +123,7 @@ bool TKobrik::FollowAim() {
 }
 
 void TKobrik::Walk(bool moved) {
-  if (Kind != kKobrikWalker || FieldOf().HeroPickupActive) return;
+  if (Kind != kKobrikWalker || Field().HeroPickupActive) return;
   --WalkTimer;
   if (moved && WalkTimer <= 0) {
     StartAnim(*this, ImageName(), PatternCount(), 0.2f, false);
@@ -132,7 +133,7 @@ void TKobrik::Walk(bool moved) {
 
 void TKobrik::AnimateShooter() {
   if (ImageName() == kFireImage && AtFrame(*this, PatternCount() - 1)) SetImageName(kIdleImage);
-  if (Kind == kKobrikShooter && !FieldOf().HeroPickupActive && ImageName() == kIdleImage && IdleRestart) {
+  if (Kind == kKobrikShooter && !Field().HeroPickupActive && ImageName() == kIdleImage && IdleRestart) {
     IdleRestart = false;
     SetImageName(kIdleImage);
     StartAnim(*this, kIdleImage, PatternCount(), 0.01f, true);
@@ -142,7 +143,7 @@ void TKobrik::AnimateShooter() {
 void TKobrik::PlayDeath() {
   if (ImageName() != kDeadImage || Kind != kKobrikWalker || !AtFrame(*this, PatternCount() - 1)) return;
   --DeathDelay;
-  if (DeathDelay <= 0) GProcOf().LoseLife();
+  if (DeathDelay <= 0) GProc().LoseLife();
 }
 
 void TKobrik::TakeBonus() {
@@ -155,7 +156,7 @@ void TKobrik::TakeBonus() {
   if (Kind == kKobrikShooter) {
     AnimPos = 0;
     SetZ(kPickupZ);
-    FieldOf().HeroPickupActive = true;
+    Field().HeroPickupActive = true;
     SetImageName(kPickupImage);
     StartAnim(*this, kPickupImage, PatternCount() - 1, 0.05f, false);
     IdleRestart = true;
@@ -167,15 +168,15 @@ void TKobrik::TakeBonus() {
 }
 
 void TKobrik::Fire() {
-  const Battlefield& field = FieldOf();
+  const Battlefield& field = Field();
   if (Kind != kKobrikShooter || FireCooldown != 0 || ImageName() == kPickupImage || !field.StageStarted)
     return;
   if (field.SlotActive(kSlotRockets)) {
-    Engine->Spawn<TKobrikRoket>(X + 15, Y - 5);
-    PlayOf().PlaySound("shoot");
+    Engine->Spawn<TKobrikRoket>(GProc(), X + 15, Y - 5);
+    Play().PlaySound("shoot");
   } else {
-    Engine->Spawn<TKobrikBullet>(X + 7, Y - 5);
-    PlayOf().PlaySound("granat_effect");
+    Engine->Spawn<TKobrikBullet>(GProc(), X + 7, Y - 5);
+    Play().PlaySound("granat_effect");
   }
   SetImageName(kFireImage);
   StartAnim(*this, kFireImage, PatternCount(), 0.3f, false);
@@ -185,7 +186,7 @@ void TKobrik::Fire() {
 
 void TKobrik::Die() {
   if (Alive || Kind != kKobrikWalker) return;
-  FieldOf().ResetBonusesPending = true;
+  Field().ResetBonusesPending = true;
   SetImageName(kDeadImage);
   StartAnim(*this, kDeadImage, PatternCount(), 0.1f, false);
 }

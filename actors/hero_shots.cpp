@@ -41,55 +41,55 @@ TSprite* FirstHit(TSprite& shot, Tag tag, bool skipDead, int slack = 0) {
 
 // A killed grid walker leaves a mushroom of a random kind in its cell. A
 // soldier still entering from above has no cell yet, so nothing grows.
-void PlantWhereSoldierStood(TSpriteEngine& engine, int row, int col) {
-  const int kind = PlayOf().Random(5) + 1;
+void PlantWhereSoldierStood(TGProc& gproc, TSpriteEngine& engine, int row, int col) {
+  const int kind = gproc.Ctx.Random(5) + 1;
   if (!CellGrid::Contains(row, col)) return;
-  const GridCell& cell = FieldOf().FieldGrid.At(row, col);
-  engine.Spawn<TGrib>(kind, cell.CentreX, cell.CentreY, col, row);
+  const GridCell& cell = gproc.Field.FieldGrid.At(row, col);
+  engine.Spawn<TGrib>(gproc, kind, cell.CentreX, cell.CentreY, col, row);
 }
 
 // The foot soldier and the landed paratrooper: paid, and a mushroom grows where they stood.
 template <class T>
-bool HitGridWalker(TSprite& shot, Tag tag, bool skipDead, int points) {
+bool HitGridWalker(TGProc& gproc, TSprite& shot, Tag tag, bool skipDead, int points) {
   if (shot.IsDead) return false;
   TSprite* hit = FirstHit(shot, tag, skipDead);
   if (hit == nullptr) return false;
   T& soldier = static_cast<T&>(*hit);
   soldier.Dead();
-  if (!shot.IsDead) shot.Engine->Spawn<TText>(shot.X, shot.Y, points);
-  if (!shot.IsDead) PlantWhereSoldierStood(*shot.Engine, soldier.Row, soldier.Col);
+  if (!shot.IsDead) shot.Engine->Spawn<TText>(gproc, shot.X, shot.Y, points);
+  if (!shot.IsDead) PlantWhereSoldierStood(gproc, *shot.Engine, soldier.Row, soldier.Col);
   shot.Dead();
   return true;
 }
 
 // The four special soldiers that never join the grid: paid and blown away.
-bool HitSpecial(TSprite& shot, Tag tag, int points, int dustKind, bool explosion) {
+bool HitSpecial(TGProc& gproc, TSprite& shot, Tag tag, int points, int dustKind, bool explosion) {
   if (shot.IsDead) return false;
   TSprite* hit = FirstHit(shot, tag, true);
   if (hit == nullptr) return false;
-  shot.Engine->Spawn<TText>(shot.X, shot.Y, points);
-  shot.Engine->Spawn<TDust>(dustKind, hit->X, hit->Y, hit->Z() + 1);
+  shot.Engine->Spawn<TText>(gproc, shot.X, shot.Y, points);
+  shot.Engine->Spawn<TDust>(gproc, dustKind, hit->X, hit->Y, hit->Z() + 1);
   hit->Dead();
-  if (explosion) PlayOf().PlaySound("Explosion");
+  if (explosion) gproc.Ctx.PlaySound("Explosion");
   shot.Dead();
   return true;
 }
 
 // Mushrooms stop every shot; what happens to them depends on the kind.
-bool HitMushroom(TSprite& shot, bool rocket) {
+bool HitMushroom(TGProc& gproc, TSprite& shot, bool rocket) {
   if (shot.IsDead) return false;
   TSprite* hit = FirstHit(shot, tags::kGrib, true, 5);
   if (hit == nullptr) return false;
   TGrib& grib = static_cast<TGrib&>(*hit);
   TSpriteEngine& engine = *shot.Engine;
-  engine.Spawn<TDust>(kDustHit, shot.X, shot.Y, 100);
+  engine.Spawn<TDust>(gproc, kDustHit, shot.X, shot.Y, 100);
   if (grib.Kind == kMushroomExploding) {
     grib.Explode();
   } else if (grib.Kind == kMushroomPrize) {
-    engine.Spawn<TText>(shot.X, shot.Y, 10);
+    engine.Spawn<TText>(gproc, shot.X, shot.Y, 10);
     grib.Kill(kDustExplosion);
-    const int prizes = PlayOf().Random(4) + 2;
-    for (int i = 0; i < prizes; ++i) engine.Spawn<TPriz>(shot.X, shot.Y);
+    const int prizes = gproc.Ctx.Random(4) + 2;
+    for (int i = 0; i < prizes; ++i) engine.Spawn<TPriz>(gproc, shot.X, shot.Y);
   } else if (rocket) {
     grib.Kill(kDustPuff);
   } else {
@@ -101,19 +101,20 @@ bool HitMushroom(TSprite& shot, bool rocket) {
 
 }  // namespace
 
-void ShotHitTests(TSprite& shot, bool rocket) {
+void ShotHitTests(TGProc& gproc, TSprite& shot, bool rocket) {
   // A soldier killed earlier this tick is still a foot-soldier target: the
   // second shot pays again and plants a second mushroom in his cell.
-  if (HitGridWalker<TNemec>(shot, tags::kNemec, false, 20)) return;
-  if (HitSpecial(shot, tags::kNemec4, 50, kDustPuff, false)) return;
-  if (HitSpecial(shot, tags::kNemec3, 60, kDustExplosion, true)) return;
-  if (HitSpecial(shot, tags::kNemec7, 45, kDustExplosion, true)) return;
-  if (HitSpecial(shot, tags::kNemec6, 70, kDustExplosion, true)) return;
-  if (HitGridWalker<TNemec_5>(shot, tags::kNemec5, true, 30)) return;
-  HitMushroom(shot, rocket);
+  if (HitGridWalker<TNemec>(gproc, shot, tags::kNemec, false, 20)) return;
+  if (HitSpecial(gproc, shot, tags::kNemec4, 50, kDustPuff, false)) return;
+  if (HitSpecial(gproc, shot, tags::kNemec3, 60, kDustExplosion, true)) return;
+  if (HitSpecial(gproc, shot, tags::kNemec7, 45, kDustExplosion, true)) return;
+  if (HitSpecial(gproc, shot, tags::kNemec6, 70, kDustExplosion, true)) return;
+  if (HitGridWalker<TNemec_5>(gproc, shot, tags::kNemec5, true, 30)) return;
+  HitMushroom(gproc, shot, rocket);
 }
 
-TKobrikBullet::TKobrikBullet(TSpriteEngine* engine, float x, float y) : TSprite(engine) {
+TKobrikBullet::TKobrikBullet(TSpriteEngine* engine, TGProc& gproc, float x, float y)
+    : TSprite(engine), PlayActor(gproc) {
   X = x;
   Y = y;
   LaunchX = X;
@@ -129,10 +130,10 @@ TKobrikBullet::TKobrikBullet(TSpriteEngine* engine, float x, float y) : TSprite(
 
 void TKobrikBullet::Move(float delta) {
   TSprite::Move(delta);
-  if (!PlayOf().Playing()) return;
-  ShotHitTests(*this, false);
+  if (!Play().Playing()) return;
+  ShotHitTests(GProc(), *this, false);
   Y -= delta * Speed;
-  const Battlefield& field = FieldOf();
+  const Battlefield& field = Field();
   if (field.SlotActive(kSlotMagnet)) {
     if (const TKobrik* hero = field.HeroShooter.Get()) {
       const float d = std::fabs(LaunchX - hero->X);
@@ -143,7 +144,8 @@ void TKobrikBullet::Move(float delta) {
   if (Y < 0) Dead();
 }
 
-TKobrikRoket::TKobrikRoket(TSpriteEngine* engine, float x, float y) : TSprite(engine) {
+TKobrikRoket::TKobrikRoket(TSpriteEngine* engine, TGProc& gproc, float x, float y)
+    : TSprite(engine), PlayActor(gproc) {
   X = x;
   Y = y;
   SetImageName("raketa");
@@ -152,12 +154,12 @@ TKobrikRoket::TKobrikRoket(TSpriteEngine* engine, float x, float y) : TSprite(en
   ScaleX = ScaleY = kShotScale;
   CollideRadius = 5;
   SetZ(kShotZ);
-  SwayLimit = PlayOf().Random(78);
+  SwayLimit = Play().Random(78);
   Sway = 0;
   SwayRight = true;
   LaunchX = X;
   // The HUD switches the rocket slot off once this runs out.
-  --FieldOf().Slot(kSlotRockets).Count;
+  --Field().Slot(kSlotRockets).Count;
   SetDrawMode(1);
   Angle = 0;
   SetName("roket");
@@ -165,8 +167,8 @@ TKobrikRoket::TKobrikRoket(TSpriteEngine* engine, float x, float y) : TSprite(en
 
 void TKobrikRoket::Move(float delta) {
   TSprite::Move(delta);
-  if (!PlayOf().Playing()) return;
-  ShotHitTests(*this, true);
+  if (!Play().Playing()) return;
+  ShotHitTests(GProc(), *this, true);
   Sway += SwayRight ? 1 : -1;
   if (Sway > SwayLimit) SwayRight = false;
   if (Sway < -SwayLimit) SwayRight = true;

@@ -41,9 +41,10 @@ bool StandsInFrontOf(const TGrib& m, const TSprite& s) {
 
 }  // namespace
 
-TGrib::TGrib(TSpriteEngine* engine, int kind, float x, float y, int col, int row) : TAnimatedSprite(engine) {
+TGrib::TGrib(TSpriteEngine* engine, TGProc& gproc, int kind, float x, float y, int col, int row)
+    : TAnimatedSprite(engine), PlayActor(gproc) {
   SetName("grib");
-  PlayOf().PlaySound("grib_effect");
+  Play().PlaySound("grib_effect");
   BaseX = x;
   BaseY = y;
   Col = col;
@@ -51,7 +52,7 @@ TGrib::TGrib(TSpriteEngine* engine, int kind, float x, float y, int col, int row
   X = x;
   Y = y - 10;
   Kind = kind;
-  FieldOf().FieldGrid.At(row, col).MushroomsHere += 1;
+  Field().FieldGrid.At(row, col).MushroomsHere += 1;
   const char* image = MushroomImage(kind);
   SetImageName(image);
   AnimPos = 0;
@@ -66,14 +67,14 @@ TGrib::TGrib(TSpriteEngine* engine, int kind, float x, float y, int col, int row
   CentreOnPicture(*this);
   ScaleX = ScaleY = kind == kMushroomPrize ? 0.62f : 0.78f;
   CollideRadius = 15;
-  engine->Spawn<TDust>(kDustPuff, BaseX, BaseY, Z() - 1);
+  engine->Spawn<TDust>(gproc, kDustPuff, BaseX, BaseY, Z() - 1);
   // A mushroom stays where it was planted: the engine finds it by place.
   engine->AddFixed(this);
 }
 
 void TGrib::Move(float delta) {
   TAnimatedSprite::Move(delta);
-  if (!PlayOf().Playing()) {
+  if (!Play().Playing()) {
     DoAnimate = false;
     return;
   }
@@ -99,8 +100,8 @@ void TGrib::Move(float delta) {
 
 void TGrib::Kill(int dustKind) {
   if (!IsDead) {
-    FieldOf().FieldGrid.At(Row, Col).MushroomsHere = 0;
-    Engine->Spawn<TDust>(dustKind, X, Y, Z() + 1);
+    Field().FieldGrid.At(Row, Col).MushroomsHere = 0;
+    Engine->Spawn<TDust>(GProc(), dustKind, X, Y, Z() + 1);
   }
   TAnimatedSprite::Dead();
 }
@@ -117,8 +118,8 @@ void TGrib::Grow() {
     return;
   }
   // Fully grown: it pops.
-  if (PlayOf().Random(10) == 0) Engine->Spawn<TPriz>(X, Y);
-  if (!IsDead) Engine->Spawn<TText>(X + 15, Y, kPopPoints);
+  if (Play().Random(10) == 0) Engine->Spawn<TPriz>(GProc(), X, Y);
+  if (!IsDead) Engine->Spawn<TText>(GProc(), X + 15, Y, kPopPoints);
   Kill(kDustPuff);
 }
 
@@ -126,19 +127,19 @@ void TGrib::Explode() {
   if (IsDead) return;
   ScanSprites(*Engine, [this](TSprite& s) {
     if (IsSoldierTag(s.NameTag()) && DistanceBetween(*this, s) < kBlastRadius) {
-      if (!s.IsDead) Engine->Spawn<TText>(s.X, s.Y, kBlastSoldierPoints);
+      if (!s.IsDead) Engine->Spawn<TText>(GProc(), s.X, s.Y, kBlastSoldierPoints);
       s.Dead();
     }
     return false;
   });
   ScanTagged<TGrib>(*Engine, tags::kGrib, [this](TGrib& g) {
     if (&g != this && DistanceBetween(*this, g) < kBlastRadius) {
-      if (!g.IsDead) Engine->Spawn<TText>(g.X, g.Y, kBlastMushroomPoints);
+      if (!g.IsDead) Engine->Spawn<TText>(GProc(), g.X, g.Y, kBlastMushroomPoints);
       g.Kill(kDustPuff);
     }
     return false;
   });
-  if (!IsDead) Engine->Spawn<TText>(X, Y, kBlastPoints);
+  if (!IsDead) Engine->Spawn<TText>(GProc(), X, Y, kBlastPoints);
   Kill(kDustExplosion);
 }
 
@@ -148,8 +149,9 @@ int ClearMushrooms(TSpriteEngine& engine, int limit) {
   for (int i = 1; i < n && cleared < limit; ++i) {
     TSprite* s = engine.SpriteAt(i);
     if (s == nullptr || !s->Is(tags::kGrib) || s->IsDead) continue;
-    static_cast<TGrib*>(s)->Kill(kDustPuff);
-    PlayOf().PlaySound("grib_effect");
+    TGrib& grib = *static_cast<TGrib*>(s);
+    grib.Kill(kDustPuff);
+    grib.Play().PlaySound("grib_effect");
     ++cleared;
   }
   return cleared;

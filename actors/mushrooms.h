@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "actors/play_actor.h"
 #include "platform/sprite.h"
 
 namespace zx {
@@ -25,12 +26,12 @@ inline bool IsOrdinaryMushroomImage(const std::string& image) {
   return image.size() == 6 && image.compare(0, 5, "grib_") == 0 && image[5] >= '1' && image[5] <= '5';
 }
 
-class TGrib : public TAnimatedSprite {
+class TGrib : public TAnimatedSprite, public PlayActor {
  public:
   // The planters, killed soldiers' cells and the mushroom bonus: kind 1..7
   // planted at (x, y) in grid cell (row, col), which counts one more
   // mushroom; plays "grib_effect" and leaves a puff one Z below.
-  TGrib(TSpriteEngine* engine, int kind, float x, float y, int col, int row);
+  TGrib(TSpriteEngine* engine, TGProc& gproc, int kind, float x, float y, int col, int row);
   // In play: keeps the draw order against nearer mushrooms and trees; kinds
   // 6 and 7 count their Lifetime down and vanish with Kill(1).
   void Move(float delta) override;

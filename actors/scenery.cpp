@@ -29,7 +29,7 @@ const char* DustImage(int kind) {
 }
 
 void DrawScore(const TText& t) {
-  const PlayContext& ctx = PlayOf();
+  const PlayContext& ctx = t.Play();
   if (ctx.canvas)
     // The dark ring keeps the number readable over any ground.
     ctx.canvas->TextOutOutlined(ctx.Font(kFontSmall), std::to_string(t.Value), t.X, t.Y, kPlayTextColour,
@@ -38,22 +38,22 @@ void DrawScore(const TText& t) {
 
 }  // namespace
 
-bool StopShotAt(TSpriteEngine& engine, float hx, float hy, float reach) {
+bool StopShotAt(TGProc& gproc, TSpriteEngine& engine, float hx, float hy, float reach) {
   // The first shot in list order within reach; nothing changes before it is found.
   const auto reached = [&](TSprite& s) {
     return !s.IsDead && !(DistanceTo(s, hx, hy) >= static_cast<float>(s.CollideRadius) + reach);
   };
   TSprite* shot = FirstTagged(engine, tags::kRoket, reached, FirstTagged(engine, tags::kBullet, reached));
   if (shot == nullptr) return false;
-  engine.Spawn<TDust>(kDustHit, shot->X, shot->Y, kStoppedShotDustZ);
+  engine.Spawn<TDust>(gproc, kDustHit, shot->X, shot->Y, kStoppedShotDustZ);
   shot->Dead();
   return true;
 }
 
 // --- TRedut ---------------------------------------------------------------
 
-TRedut::TRedut(TSpriteEngine* engine) : TSprite(engine) {
-  SetImageName(PlayOf().Level().RedutImage);
+TRedut::TRedut(TSpriteEngine* engine, TGProc& gproc) : TSprite(engine), PlayActor(gproc) {
+  SetImageName(Play().Level().RedutImage);
   CentreOnPicture(*this);
   if (VisibleWidth() > 0) ScaleX = std::fabs(static_cast<float>(kScreenWidth) / VisibleWidth());
   ScaleY = 1.0f;
@@ -61,11 +61,11 @@ TRedut::TRedut(TSpriteEngine* engine) : TSprite(engine) {
   SetName("redut");
   SetX(kScreenWidth / 2.0f);
   SetY(static_cast<float>(kScreenHeight - kRedutLineFromBottom));
-  FieldOf().RedutLineY = Y;
+  Field().RedutLineY = Y;
 }
 
 void TRedut::Dead() {
-  if (FieldOf().FullClearing) TSprite::Dead();
+  if (Field().FullClearing) TSprite::Dead();
 }
 
 void TRedut::Move(float) {}
@@ -85,7 +85,8 @@ void TElka::Move(float) { SetZ(kElkaZ); }
 
 // --- TM_Object ------------------------------------------------------------
 
-TM_Object::TM_Object(TSpriteEngine* engine, int kind, float x, float y) : TSprite(engine), Kind(kind) {
+TM_Object::TM_Object(TSpriteEngine* engine, TGProc& gproc, int kind, float x, float y)
+    : TSprite(engine), PlayActor(gproc), Kind(kind) {
   SetX(x);
   SetY(y);
   SetImageName(kind == 0 ? "elka_1" : "fonar");
@@ -96,16 +97,17 @@ TM_Object::TM_Object(TSpriteEngine* engine, int kind, float x, float y) : TSprit
 }
 
 void TM_Object::Move(float) {
-  if (!PlayOf().Playing()) return;
+  if (!Play().Playing()) return;
   // The foot of the trunk or the lamp post.
   const float hx = Kind == 0 ? X + 43 : X + 30;
   const float hy = Kind == 0 ? Y + 117 : Y + 101;
-  StopShotAt(*Engine, hx, hy, 8);
+  StopShotAt(GProc(), *Engine, hx, hy, 8);
 }
 
 // --- TTree ----------------------------------------------------------------
 
-TTree::TTree(TSpriteEngine* engine, int kind, float x, float y) : TSprite(engine), Kind(kind) {
+TTree::TTree(TSpriteEngine* engine, TGProc& gproc, int kind, float x, float y)
+    : TSprite(engine), PlayActor(gproc), Kind(kind) {
   SetX(x);
   SetY(y);
   SetImageName(TreeImage(kind));
@@ -116,16 +118,17 @@ TTree::TTree(TSpriteEngine* engine, int kind, float x, float y) : TSprite(engine
 }
 
 void TTree::Move(float) {
-  if (!PlayOf().Playing()) return;
+  if (!Play().Playing()) return;
   float dy = 15;
   if (Kind == 2 || Kind == 4) dy = 10;
   if (Kind == 5 || Kind == 6) dy = -5;
-  StopShotAt(*Engine, X, Y + dy, static_cast<float>(CollideRadius));
+  StopShotAt(GProc(), *Engine, X, Y + dy, static_cast<float>(CollideRadius));
 }
 
 // --- TDust ----------------------------------------------------------------
 
-TDust::TDust(TSpriteEngine* engine, int kind, float x, float y, int z) : TAnimatedSprite(engine) {
+TDust::TDust(TSpriteEngine* engine, TGProc& gproc, int kind, float x, float y, int z)
+    : TAnimatedSprite(engine), PlayActor(gproc) {
   SetName("dust");
   const char* image = DustImage(kind);
   SetImageName(image);
@@ -142,7 +145,7 @@ void TDust::Dead() { TAnimatedSprite::Dead(); }
 
 void TDust::Move(float delta) {
   TAnimatedSprite::Move(delta);
-  if (!PlayOf().Playing()) {
+  if (!Play().Playing()) {
     DoAnimate = false;
     return;
   }
@@ -152,14 +155,15 @@ void TDust::Move(float delta) {
 
 // --- TText ----------------------------------------------------------------
 
-TText::TText(TSpriteEngine* engine, float x, float y, int points) : TSprite(engine) {
+TText::TText(TSpriteEngine* engine, TGProc& gproc, float x, float y, int points)
+    : TSprite(engine), PlayActor(gproc) {
   SetImageName("text");
   SetName("text");
   SetX(x - 25);
   SetY(y);
-  if (FieldOf().SlotActive(kSlotTimes5)) points *= 5;
+  if (Field().SlotActive(kSlotTimes5)) points *= 5;
   Value = points;
-  PlayOf().session->PendingScore += points;
+  Play().session->PendingScore += points;
   CentreOnPicture(*this);
   ScaleX = ScaleY = 0.2f;
   SetZ(kTextZ);
@@ -167,7 +171,7 @@ TText::TText(TSpriteEngine* engine, float x, float y, int points) : TSprite(engi
 }
 
 void TText::Move(float delta) {
-  if (!PlayOf().Playing()) return;
+  if (!Play().Playing()) return;
   SetY(Y - 1 * delta);
   DrawScore(*this);
   if (Y < 0) Dead();

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "actors/play_actor.h"
 #include "platform/sprite.h"
 
 namespace zx {
@@ -15,11 +16,11 @@ constexpr int kDustHit = 2;        // "dust_2": a shot stopped, drawn smaller
 constexpr int kDustExplosion = 3;  // "dust_3": every blast
 
 // The redoubt stretched across the bottom defence line.
-class TRedut : public TSprite {
+class TRedut : public TSprite, public PlayActor {
  public:
   // SetupStageWithScenery: the current stage's RedutImage at (W/2, H - 109),
   // Z 50; sets the battlefield's RedutLineY to its Y.
-  explicit TRedut(TSpriteEngine* engine);
+  TRedut(TSpriteEngine* engine, TGProc& gproc);
   // Obeyed only while the battlefield's FullClearing is set, so the redoubt
   // survives ordinary stage clears.
   void Dead() override;
@@ -35,40 +36,40 @@ class TElka : public TSprite {
 };
 
 // A fir (kind 0, "elka_1") or a lamp (kind 1, "fonar") that stops shots at one point.
-class TM_Object : public TSprite {
+class TM_Object : public TSprite, public PlayActor {
  public:
   // CreateScenery, at (x, y), Z 52, CollideRadius 8.
-  TM_Object(TSpriteEngine* engine, int kind, float x, float y);
+  TM_Object(TSpriteEngine* engine, TGProc& gproc, int kind, float x, float y);
   // In play: stops the first shot in list order that reaches its hit point.
   void Move(float delta) override;
   int Kind = 0;
 };
 
 // A tree (kinds 1-4, "tree_1".."tree_4") or a stump (5, 6: "pen_1", "pen_2").
-class TTree : public TSprite {
+class TTree : public TSprite, public PlayActor {
  public:
   // CreateScenery, at (x, y), Z 52, CollideRadius 15 (trees) or 20 (stumps).
-  TTree(TSpriteEngine* engine, int kind, float x, float y);
+  TTree(TSpriteEngine* engine, TGProc& gproc, int kind, float x, float y);
   // In play: like TM_Object with its own hit point and radius.
   void Move(float delta) override;
   int Kind = 0;
 };
 
 // A one-shot puff or explosion that removes itself after its last frame.
-class TDust : public TAnimatedSprite {
+class TDust : public TAnimatedSprite, public PlayActor {
  public:
   // Anyone marking a hit, a removal or a blast: kind 1..3 at (x, y) with Z z.
-  TDust(TSpriteEngine* engine, int kind, float x, float y, int z);
+  TDust(TSpriteEngine* engine, TGProc& gproc, int kind, float x, float y, int z);
   void Dead() override;             // the inherited Dead only
   void Move(float delta) override;  // animates in play, Dead once AnimEnded; frozen otherwise
 };
 
 // A floating score: the only way points are awarded.
-class TText : public TSprite {
+class TText : public TSprite, public PlayActor {
  public:
   // Whoever awards points, at the point of the award: applies the x5 bonus,
   // adds to PendingScore and draws the number at once.
-  TText(TSpriteEngine* engine, float x, float y, int points);
+  TText(TSpriteEngine* engine, TGProc& gproc, float x, float y, int points);
   // In play: rises 1 pixel a tick drawing its number; Dead above the top edge.
   void Move(float delta) override;
   int Value = 0;
@@ -88,6 +89,6 @@ class TTen : public TAnimatedSprite {
 // Stops the first live "bullet" or "roket" (in list order, bullets tested
 // first per sprite) within its radius + `reach` of (hx, hy): kind-2 dust at
 // the shot with Z 100 and the shot's Dead. Shared by TM_Object and TTree.
-bool StopShotAt(TSpriteEngine& engine, float hx, float hy, float reach);
+bool StopShotAt(TGProc& gproc, TSpriteEngine& engine, float hx, float hy, float reach);
 
 }  // namespace zx

@@ -136,10 +136,10 @@ void BusyStage::Populate(int total) {
   for (int i = 0; i < mix.planes; ++i) {
     const float x = DrawF(100, 600), y = DrawF(50, 100);
     const float to = x < kScreenWidth / 2 ? kScreenWidth + 20.0f : -20.0f;
-    engine_.Spawn<TPlane_nem>(x, y, to, DrawF(50, 100));
+    engine_.Spawn<TPlane_nem>(gproc_, x, y, to, DrawF(50, 100));
   }
-  for (int i = 0; i < mix.bonuses; ++i) engine_.Spawn<TPriz>(DrawF(60, 680), DrawF(60, 380));
-  for (int i = 0; i < mix.bombs; ++i) engine_.Spawn<TBomb>(DrawF(40, 720), DrawF(80, 300));
+  for (int i = 0; i < mix.bonuses; ++i) engine_.Spawn<TPriz>(gproc_, DrawF(60, 680), DrawF(60, 380));
+  for (int i = 0; i < mix.bombs; ++i) engine_.Spawn<TBomb>(gproc_, DrawF(40, 720), DrawF(80, 300));
   PlantMushrooms(total - engine_.SpriteCount());
 }
 
@@ -153,32 +153,32 @@ void BusyStage::PlaceFootSoldiers(int n) {
       // The rows are full: the rest are still entering from above, as the wave does.
       const int col = Draw(kGridCols) + 1;
       const float x = CellGrid::CentreXOf(col);
-      engine_.Spawn<TNemec>(x, -5.0f, x, 7.0f, col, 0);
+      engine_.Spawn<TNemec>(gproc_, x, -5.0f, x, 7.0f, col, 0);
       continue;
     }
     const auto [row, col] = cells[next++];
     const float x = CellGrid::CentreXOf(col), y = CellGrid::CentreYOf(row);
     grid.At(row, col).SoldierHere = 1;
-    engine_.Spawn<TNemec>(x, y, x, y, col, row);
+    engine_.Spawn<TNemec>(gproc_, x, y, x, y, col, row);
   }
 }
 
 void BusyStage::PlaceSpecials() {
   float x = SpecialColumnX(), y = DrawF(40, 200);
-  engine_.Spawn<TNemec_3>(x, y, x, y + DrawF(10, 200));
+  engine_.Spawn<TNemec_3>(gproc_, x, y, x, y + DrawF(10, 200));
   x = SpecialColumnX();
   y = DrawF(40, 150);
-  engine_.Spawn<TNemec_4>(x, y, x, y + DrawF(60, 150));
+  engine_.Spawn<TNemec_4>(gproc_, x, y, x, y + DrawF(60, 150));
   const int col = gproc_.SceneryAdjustedColumn(Draw(kGridCols) + 1), row = 2 + Draw(7);
   x = CellGrid::CentreXOf(col);
   y = CellGrid::CentreYOf(row) - 12;
-  engine_.Spawn<TNemec_5>(x, y, x, y + 12, col, row);
+  engine_.Spawn<TNemec_5>(gproc_, x, y, x, y + 12, col, row);
   x = SpecialColumnX();
   y = DrawF(40, 160);
-  engine_.Spawn<TNemec_6>(x, y, x, static_cast<float>(kScreenHeight));
+  engine_.Spawn<TNemec_6>(gproc_, x, y, x, static_cast<float>(kScreenHeight));
   x = SpecialColumnX();
   y = DrawF(40, 200);
-  engine_.Spawn<TNemec_7>(x, y, x, static_cast<float>(kScreenHeight));
+  engine_.Spawn<TNemec_7>(gproc_, x, y, x, static_cast<float>(kScreenHeight));
 }
 
 void BusyStage::PlantMushrooms(int n) {

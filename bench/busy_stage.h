@@ -86,7 +86,6 @@ class BusyStage {
   Keyboard keys_{&input_};
   Mouse mouse_{&input_};
   TGProc gproc_{MakePlayContext(engine_, session_, states_, rng_)};
-  GProcBinding bound_{gproc_};
   int sweep_;
 };
 

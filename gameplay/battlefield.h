@@ -1,10 +1,10 @@
 // The shared values of the battlefield: the grid of cells that soldiers and
 // mushrooms occupy, the hero pair, the bonus slots, the helmet row of the
 // HUD and the stage flags that the actors consult. The stage controller
-// owns the one Battlefield and resets it at every stage setup; actors reach
-// it through FieldOf() (gameplay/gproc.h). Counters that outlive a stage
-// attempt (Lives, Breakthroughs, EnemiesAlive, PendingScore) stay in the
-// Session.
+// owns the one Battlefield and resets it at every stage setup; each actor
+// reaches it through the controller it was made for. Counters that outlive
+// a stage attempt (Lives, Breakthroughs, EnemiesAlive, PendingScore) stay in
+// the Session.
 #pragma once
 
 #include <array>

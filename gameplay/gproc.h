@@ -147,29 +147,4 @@ class TGProc {
   int RowAt(float y) const { return Field.FieldGrid.RowAt(y); }
 };
 
-// --- Access point -------------------------------------------------------
-// Actors reach the controller through the one bound instance: the game's
-// play module binds its TGProc for the whole run, a test binds its fixture's.
-namespace detail {
-inline TGProc* boundGProc = nullptr;
-}  // namespace detail
-
-// Binds a controller for the binding's lifetime, restoring the previous one.
-class GProcBinding {
- public:
-  explicit GProcBinding(TGProc& g) : prev_(detail::boundGProc) { detail::boundGProc = &g; }
-  ~GProcBinding() { detail::boundGProc = prev_; }
-  GProcBinding(const GProcBinding&) = delete;
-  GProcBinding& operator=(const GProcBinding&) = delete;
-
- private:
-  TGProc* prev_;
-};
-
-inline bool HaveGProc() { return detail::boundGProc != nullptr; }
-// Valid only while a binding exists; play code never runs without one.
-inline TGProc& GProcOf() { return *detail::boundGProc; }
-inline Battlefield& FieldOf() { return detail::boundGProc->Field; }
-inline PlayContext& PlayOf() { return detail::boundGProc->Ctx; }
-
 }  // namespace zx

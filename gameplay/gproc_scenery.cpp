@@ -61,26 +61,26 @@ void TGProc::CreateScenery() {
   CellGrid& grid = Field.FieldGrid;
   const std::string& bg = Ctx.Level().BackgroundImage;
   if (bg == "fon_1") {
-    e.Spawn<TTree>(1, 152.0f, 245.0f);
-    e.Spawn<TTree>(2, 288.0f, 109.0f);
-    e.Spawn<TTree>(3, 674.0f, 156.0f);
-    e.Spawn<TTree>(4, 475.0f, 288.0f);
+    e.Spawn<TTree>(*this, 1, 152.0f, 245.0f);
+    e.Spawn<TTree>(*this, 2, 288.0f, 109.0f);
+    e.Spawn<TTree>(*this, 3, 674.0f, 156.0f);
+    e.Spawn<TTree>(*this, 4, 475.0f, 288.0f);
     MarkCell(grid, 4, 9);
     MarkCell(grid, 8, 5);
     MarkCell(grid, 9, 14);
     MarkCell(grid, 6, 20);
   } else if (bg == "fon_2") {
     e.Spawn<TElka>();
-    e.Spawn<TM_Object>(0, 547.0f, 200.0f);
-    e.Spawn<TTree>(5, 195.0f, 150.0f);
-    e.Spawn<TTree>(6, 401.0f, 390.0f);
-    e.Spawn<TTree>(6, 650.0f, 125.0f);
+    e.Spawn<TM_Object>(*this, 0, 547.0f, 200.0f);
+    e.Spawn<TTree>(*this, 5, 195.0f, 150.0f);
+    e.Spawn<TTree>(*this, 6, 401.0f, 390.0f);
+    e.Spawn<TTree>(*this, 6, 650.0f, 125.0f);
     MarkCell(grid, 5, 6);
     MarkCell(grid, 12, 12);
     MarkCell(grid, 10, 17);
     MarkCell(grid, 4, 19);
   } else if (bg == "fon_3") {
-    e.Spawn<TM_Object>(1, 234.0f, 187.0f);
+    e.Spawn<TM_Object>(*this, 1, 234.0f, 187.0f);
     MarkCell(grid, 9, 8);
   }
 }

@@ -37,7 +37,7 @@ int TGProc::WaveEntryColumn() {
 void TGProc::SpawnWaveSoldier() {
   const int c = WaveEntryColumn();
   const float x = static_cast<float>(kCellSize * c + 17);
-  Ctx.engine->Spawn<TNemec>(x, -5.0f, x, 7.0f, c + 1, 0);
+  Ctx.engine->Spawn<TNemec>(*this, x, -5.0f, x, 7.0f, c + 1, 0);
   SoldierTimer = kWaveSoldierInterval;
   ++SoldiersSpawned;
   if (SoldiersSpawned == Ctx.Level().SoldierCount) Phase = kPhaseWaveComplete;
@@ -72,7 +72,7 @@ TGrib* TGProc::PlantInCell(int c0, int r0, int kind) {
   const int x = kCellSize * c0 + 10 + Ctx.Random(15);
   const int y = kCellSize * r0 + 10 + Ctx.Random(15);
   if (kind == 0) kind = Ctx.Random(5) + 1;
-  return Ctx.engine->Spawn<TGrib>(kind, static_cast<float>(x), static_cast<float>(y), c0 + 1, r0 + 1);
+  return Ctx.engine->Spawn<TGrib>(*this, kind, static_cast<float>(x), static_cast<float>(y), c0 + 1, r0 + 1);
 }
 
 void TGProc::SpawnMazytMushroom() {
@@ -93,27 +93,27 @@ void TGProc::SpawnEnemyPlane() {
   const float y1 = static_cast<float>(50 + Ctx.Random(100));
   const float left = -20.0f, right = kScreenWidth + 20.0f;
   if (fromLeft) {
-    Ctx.engine->Spawn<TPlane_nem>(left, y0, right, y1);
+    Ctx.engine->Spawn<TPlane_nem>(*this, left, y0, right, y1);
   } else {
-    Ctx.engine->Spawn<TPlane_nem>(right, y0, left, y1);
+    Ctx.engine->Spawn<TPlane_nem>(*this, right, y0, left, y1);
   }
 }
 
 void TGProc::SpawnNemec4() {
   const float x = CellGrid::CentreXOf(SceneryAdjustedColumn(Ctx.Random(22) + 2));
   const float ty = static_cast<float>(100 + Ctx.Random(200));
-  Ctx.engine->Spawn<TNemec_4>(x, -20.0f, x, ty);
+  Ctx.engine->Spawn<TNemec_4>(*this, x, -20.0f, x, ty);
 }
 
 void TGProc::SpawnNemec3() {
   const float x = CellGrid::CentreXOf(SceneryAdjustedColumn(Ctx.Random(23) + 1));
   const float ty = static_cast<float>(10 + Ctx.Random(200));
-  Ctx.engine->Spawn<TNemec_3>(x, -20.0f, x, ty);
+  Ctx.engine->Spawn<TNemec_3>(*this, x, -20.0f, x, ty);
 }
 
 void TGProc::SpawnNemec7() {
   const float x = CellGrid::CentreXOf(SceneryAdjustedColumn(Ctx.Random(23) + 1));
-  Ctx.engine->Spawn<TNemec_7>(x, -20.0f, x, static_cast<float>(kScreenHeight));
+  Ctx.engine->Spawn<TNemec_7>(*this, x, -20.0f, x, static_cast<float>(kScreenHeight));
 }
 
 void TGProc::LaunchFriendlyPlane() {
@@ -125,9 +125,9 @@ void TGProc::LaunchFriendlyPlane() {
   const float left = -20.0f, right = kScreenWidth + 20.0f;
   const int stage = Ctx.session->Stage;
   if (fromLeft) {
-    Ctx.engine->Spawn<TPlane_rus>(left, y0, right, y1, stage);
+    Ctx.engine->Spawn<TPlane_rus>(*this, left, y0, right, y1, stage);
   } else {
-    Ctx.engine->Spawn<TPlane_rus>(right, y0, left, y1, stage);
+    Ctx.engine->Spawn<TPlane_rus>(*this, right, y0, left, y1, stage);
   }
 }
 

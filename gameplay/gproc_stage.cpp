@@ -37,10 +37,10 @@ void TGProc::SetupStage() {
   Field.AimX = kScreenWidth / 2;
 
   Field.HeroPickupActive = false;
-  TKobrik* walker = Ctx.engine->Spawn<TKobrik>(kKobrikWalker);
+  TKobrik* walker = Ctx.engine->Spawn<TKobrik>(*this, kKobrikWalker);
   PlaceHero(*walker);
   Field.HeroWalker = walker;
-  TKobrik* shooter = Ctx.engine->Spawn<TKobrik>(kKobrikShooter);
+  TKobrik* shooter = Ctx.engine->Spawn<TKobrik>(*this, kKobrikShooter);
   PlaceHero(*shooter);
   Field.HeroShooter = shooter;
 
@@ -78,7 +78,7 @@ void TGProc::SetupStage() {
 
 void TGProc::SetupStageWithScenery() {
   SetupStage();
-  Ctx.engine->Spawn<TRedut>();
+  Ctx.engine->Spawn<TRedut>(*this);
   Field.FieldGrid.Rebuild();
   CreateScenery();
 }

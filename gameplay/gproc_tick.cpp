@@ -108,8 +108,8 @@ void TGProc::HarvestStep() {
   g.Growth = 1;
   g.AnimPos = 0;
   g.SetAnim(g.ImageName(), 0, 1, 0.05f, false, false, true, 0);
-  Ctx.engine->Spawn<TDust>(kDustPuff, g.BaseX, g.BaseY, 15);
-  Ctx.engine->Spawn<TText>(g.X + 15, g.Y - 15, kHarvestPoints);
+  Ctx.engine->Spawn<TDust>(*this, kDustPuff, g.BaseX, g.BaseY, 15);
+  Ctx.engine->Spawn<TText>(*this, g.X + 15, g.Y - 15, kHarvestPoints);
   Ctx.PlaySound("grib_effect");
   HarvestTimer = 10;
 }
@@ -118,7 +118,7 @@ void TGProc::CheckBreakthroughLimit() {
   const TLevelSetting& level = Ctx.Level();
   if (Ctx.session->Breakthroughs < level.BreakthroughLimit || Phase == kPhaseClosed) return;
   for (int i = 0; i < level.GrenadeCount; ++i) {
-    TGranata* g = Ctx.engine->Spawn<TGranata>();
+    TGranata* g = Ctx.engine->Spawn<TGranata>(*this);
     g->X = static_cast<float>(Ctx.Random(kScreenWidth - 100) + 50);
     g->Y = Field.RedutLineY - 10;
   }

@@ -12,7 +12,7 @@
 namespace zx {
 
 PlayModule::PlayModule(GameContext& game, std::function<void()> reseed)
-    : game_(game), gproc_(MakePlayContext(game, std::move(reseed))), binding_(gproc_), scenes_(game, gproc_) {
+    : game_(game), gproc_(MakePlayContext(game, std::move(reseed))), scenes_(game, gproc_) {
   scenes_.Install();
   if (game_.options && game_.options->autoplay) {
     autoplay_ = std::make_unique<AutoPlayer>(gproc_);

@@ -1,5 +1,5 @@
-// The owner of the play part of the game: the one stage controller (bound
-// for the actors), the scene screens and the built-in player. The
+// The owner of the play part of the game: the one stage controller (handed
+// to every actor it makes), the scene screens and the built-in player. The
 // Game keeps one from start-up, once the sprite engine exists, until
 // shutdown; the stage-flow screens around play are the shell's to build.
 #pragma once
@@ -37,7 +37,6 @@ class PlayModule {
  private:
   GameContext& game_;
   TGProc gproc_;
-  GProcBinding binding_;
   SceneScreens scenes_;
   std::unique_ptr<AutoPlayer> autoplay_;
 

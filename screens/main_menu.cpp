@@ -152,7 +152,7 @@ void EnterMainMenu() {
   ScreenContext& c = Screens();
   c.states->Store(gsMainMenu);
   c.session->Lives = 3;
-  if (HaveGProc()) FieldOf().ResetBonusesPending = true;
+  if (TGProc* g = G().Context().gproc) g->Field.ResetBonusesPending = true;
   c.SetCursorVisible(true);
   G().MouseDev().ReleaseMouse();
   if (TGuiControl* p = c.Find(kMainMenu)) {

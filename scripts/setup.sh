@@ -13,6 +13,7 @@ PACKAGES=(
   desktop-file-utils appstream man-db xvfb xauth x11-utils
   fonts-play fonts-comfortaa xdg-utils
   libmicrohttpd-dev libpq-dev postgresql haproxy chromium
+  clang-format
 )
 
 # Other scripts add what only they need (the fuzzing script: clang).

@@ -154,7 +154,7 @@ PlayWorld::PlayWorld() {
 }
 
 PlayWorld::~PlayWorld() {
-  // Free the sprites while the controller they may look at is still bound.
+  // Free the sprites while the controller they were made for is still there.
   engine.Clear();
 }
 

@@ -1,7 +1,8 @@
 // A logic-only battlefield for the play tests: the real picture sizes and
 // frame counts, a recording canvas, an engine, a session, a state table, a
 // seeded generator, a keyboard and mouse fed by a scripted InputState, and
-// a bound stage controller. No window, no data files, no sound device.
+// the stage controller its actors are made for. No window, no data files,
+// no sound device.
 //
 // The controller starts "quiet": the interval spawners, the wave and the
 // planting are held off, so an actor test sees only the sprites it spawns.
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -61,13 +63,17 @@ class PlayWorld {
   Mouse mouse{&input};
   std::vector<std::string> sounds;  // every PlaySound name, in order
   TGProc gproc{MakePlayContext(engine, session, states, rng)};
-  GProcBinding bound{gproc};
   Battlefield& field = gproc.Field;
 
   // --- Sprites ---
+  // An actor of play is made for this world's controller, as the game's
+  // controller makes its own; any other sprite just on the engine.
   template <class T, class... A>
   T* Spawn(A&&... args) {
-    return engine.Spawn<T>(std::forward<A>(args)...);
+    if constexpr (std::is_constructible_v<T, TSpriteEngine*, TGProc&, A&&...>)
+      return engine.Spawn<T>(gproc, std::forward<A>(args)...);
+    else
+      return engine.Spawn<T>(std::forward<A>(args)...);
   }
   // Sprites of a kind that are not marked dead.
   int CountLive(Tag tag) const;

@@ -393,11 +393,14 @@ TEST_F(StageControl, LosingALifeRestartsTheStageWithFewerMushrooms) {
 // A sprite whose removal leaves behind one that a stage clear spares.
 class LeavesSceneryOnDead : public TSprite {
  public:
-  explicit LeavesSceneryOnDead(TSpriteEngine* e) : TSprite(e) { SetName("bonus"); }
+  LeavesSceneryOnDead(TSpriteEngine* e, TGProc& g) : TSprite(e), gproc_(g) { SetName("bonus"); }
   void Dead() override {
-    if (!IsDead) Engine->Spawn<TM_Object>(1, X, Y)->SetZ(1);
+    if (!IsDead) Engine->Spawn<TM_Object>(gproc_, 1, X, Y)->SetZ(1);
     TSprite::Dead();
   }
+
+ private:
+  TGProc& gproc_;
 };
 
 TEST_F(StageControl, ClearsKeepTheirSprites) {
