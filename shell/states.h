@@ -1,5 +1,5 @@
-// The state table: an enter, tick and leave handler per state code. A
-// code without a handler is a no-op everywhere.
+// The state table: the Screen that serves each state code. A code without
+// a screen is a no-op everywhere and draws the default row.
 #pragma once
 
 #include <array>
@@ -16,22 +16,15 @@ struct StateHandlers {
   std::function<void()> enter, tick, leave;
 };
 
-// Serves a code whose handlers were given as functions rather than as a
-// Screen of its own. Its layers and close rule are the shell's row for the
-// code, which the shell installs as `legacy`.
+// Serves a code whose handlers were given as functions (test fixtures that
+// stand in for a screen): the default row, and a close request is refused.
 class HandlerScreen final : public Screen {
  public:
   StateHandlers handlers;
-  std::function<void(uint8_t, FrameLayers&)> render;
   void Enter(uint8_t) override { Call(handlers.enter); }
   void Tick(uint8_t) override { Call(handlers.tick); }
   void Leave(uint8_t) override { Call(handlers.leave); }
-  void Render(uint8_t code, FrameLayers& layers) override {
-    if (render) render(code, layers);
-  }
-  CloseAction OnClose(uint8_t code) const override;
-  BackdropScene MovingBackdrop(uint8_t code) const override;
-  std::function<BackdropScene(uint8_t)> backdrop;
+  void Render(uint8_t, FrameLayers& layers) override { DefaultRow(layers); }
 
  private:
   static void Call(const std::function<void()>& f) {
@@ -59,9 +52,6 @@ class StateMachine {
   void SetTick(uint8_t code, std::function<void()> f) { Adapter(code).handlers.tick = std::move(f); }
   void SetLeave(uint8_t code, std::function<void()> f) { Adapter(code).handlers.leave = std::move(f); }
   bool HasHandlers(uint8_t code) const { return screens_[code] != nullptr; }
-  // The shell's rows for codes served by handlers.
-  void SetLegacyRows(std::function<void(uint8_t, FrameLayers&)> render,
-                     std::function<BackdropScene(uint8_t)> backdrop);
 
   void EnterState(uint8_t code) {
     if (Screen* s = screens_[code]) s->Enter(code);
@@ -83,17 +73,13 @@ class StateMachine {
 
   std::array<Screen*, 256> screens_{};
   std::array<std::unique_ptr<HandlerScreen>, 256> adapters_{};
-  std::function<void(uint8_t, FrameLayers&)> legacyRender_;
-  std::function<BackdropScene(uint8_t)> legacyBackdrop_;
   uint8_t current_ = gsLogo;
 };
 
-// Which states queue the menu backdrop under their frame.
+// Which states queue the menu backdrop under their frame (StandardFrame).
 bool DrawsMenuBackdrop(uint8_t state);
 // Which states poll the held-key keyboard at the start of their tick.
 bool PollsKeyboard(uint8_t state);
-
-CloseAction CloseActionFor(uint8_t state);
 
 // Float32 time step of the render, clamped to 0.001 s.
 class FrameStepper {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -130,7 +131,8 @@ class HighScoreScreens : public ::testing::Test {
         p->Add<TGuiLabel>()->Name = "t" + std::to_string(col) + "_" + std::to_string(d);
     TGuiForm* clear = Panel("scr_clear");
     for (const char* b : {"b_clear_yes", "b_clear_no"}) clear->Add<TGuiButton>()->Name = b;
-    InstallHighScoreScreens(states, gui);
+    screens = std::make_unique<zx::HighScoreScreens>(ctx);
+    screens->Install();
   }
   TGuiForm* Panel(const char* name) {
     auto* p = gui.Add<TGuiForm>();
@@ -155,7 +157,7 @@ class HighScoreScreens : public ::testing::Test {
   StateMachine states;
   Session session;
   ScreenContext ctx;
-  ScreenBinding binding{ctx};
+  std::unique_ptr<zx::HighScoreScreens> screens;
 };
 
 TEST_F(HighScoreScreens, OpensOnTheViewedTableAndTabsSwitchIt) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -155,7 +156,8 @@ class OptionsScreens : public ::testing::Test {
     b.toggleFullscreen = [this] { return fullscreen = !fullscreen; };
     b.toggleAntialias = [this] { return antialias = !antialias; };
     b.saveSettings = [this] { log.push_back("save"); };
-    InstallOptionsScreens(states, gui, b);
+    screens = std::make_unique<zx::OptionsScreens>(ctx, b);
+    screens->Install();
   }
   void Panel(const char* name) {
     panel = gui.Add<TGuiForm>();
@@ -200,7 +202,7 @@ class OptionsScreens : public ::testing::Test {
   StateMachine states;
   Session session;
   ScreenContext ctx;
-  ScreenBinding binding{ctx};
+  std::unique_ptr<zx::OptionsScreens> screens;
   TGuiForm* panel = nullptr;
   std::vector<std::string> log;
   bool fullscreen = false, antialias = true;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -120,7 +121,8 @@ class ProfileScreens : public ::testing::Test {
     auto* l = panel->Add<TGuiLabel>();
     l->Name = "delete_name";
     for (const char* b : {"b_delete_yes", "b_delete_no"}) Button(b);
-    InstallProfileScreens(states, gui);
+    screens = std::make_unique<zx::ProfileScreens>(ctx);
+    screens->Install();
   }
   void Panel(const char* name) {
     panel = gui.Add<TGuiForm>();
@@ -161,7 +163,7 @@ class ProfileScreens : public ::testing::Test {
   StateMachine states;
   Session session;
   ScreenContext ctx;
-  ScreenBinding binding{ctx};
+  std::unique_ptr<zx::ProfileScreens> screens;
   TGuiForm* panel = nullptr;
   TGuiListBox* list = nullptr;
   std::vector<std::string> sounds;

@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "game_fixture.h"
+#include "in_process_game.h"
+#include "shell/game.h"
 #include "shell/states.h"
 
 namespace zx {
@@ -34,7 +37,17 @@ TEST(StateMachine, ChangeLeavesTheOldStateThenEntersTheNew) {
   EXPECT_EQ(m.Current(), gsHelp);
 }
 
+// The rule each screen of a started game gives a close request; a code
+// without a screen refuses.
 TEST(CloseRequest, AnswerDependsOnTheState) {
+  zxtest::GameDir dir("close-rules");
+  zxtest::InProcessGame g(dir);
+  ASSERT_TRUE(g.Created());
+  const StateMachine& m = g.Game().States();
+  auto CloseActionFor = [&m](uint8_t s) {
+    const Screen* screen = m.ScreenOf(s);
+    return screen ? screen->OnClose(s) : CloseAction::kRefuse;
+  };
   for (int s : {4, 6, 7, 8, 9, 14, 19, 20, 25, 26, 27})
     EXPECT_EQ(CloseActionFor(static_cast<uint8_t>(s)), CloseAction::kQuitPrompt) << s;
   EXPECT_EQ(CloseActionFor(gsPaused), CloseAction::kLeavePauseToExitPrompt);
@@ -42,6 +55,22 @@ TEST(CloseRequest, AnswerDependsOnTheState) {
   EXPECT_EQ(CloseActionFor(gsShareScreen), CloseAction::kAllowIfCountdownDone);
   for (int s : {0, 1, 3, 10, 13, 15, 18, 22, 23, 30, 32, 33, 2, 99})
     EXPECT_EQ(CloseActionFor(static_cast<uint8_t>(s)), CloseAction::kRefuse) << s;
+}
+
+// Start-up gives every code of the table a screen of its own (none is left
+// to a stand-in served by functions), and nothing else.
+TEST(StateTable, EveryCodeHasItsScreenAfterStartUp) {
+  zxtest::GameDir dir("state-table");
+  zxtest::InProcessGame g(dir);
+  ASSERT_TRUE(g.Created());
+  const StateMachine& m = g.Game().States();
+  for (uint8_t code : kStateCodes) {
+    const Screen* screen = m.ScreenOf(code);
+    ASSERT_NE(screen, nullptr) << int(code);
+    EXPECT_EQ(dynamic_cast<const HandlerScreen*>(screen), nullptr) << int(code);
+  }
+  for (int code : {2, 5, 11, 16, 21, 24, 28, 29, 34, 200, 255})
+    EXPECT_EQ(m.ScreenOf(static_cast<uint8_t>(code)), nullptr) << code;
 }
 
 TEST(FrameStep, FirstRenderAndSameTickAndClamp) {
