@@ -34,13 +34,6 @@ void DefaultRow(FrameLayers& L) {
   L.CursorLayer();
 }
 
-HandlerScreen& StateMachine::Adapter(uint8_t code) {
-  std::unique_ptr<HandlerScreen>& a = adapters_[code];
-  if (!a) a = std::make_unique<HandlerScreen>();
-  screens_[code] = a.get();
-  return *a;
-}
-
 float FrameStepper::Step(uint32_t now) {
   if (last_ == 0) {
     last_ = now;

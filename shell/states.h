@@ -4,33 +4,11 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <memory>
 
 #include "core/game_state.h"
 #include "shell/screen.h"
 
 namespace zx {
-
-struct StateHandlers {
-  std::function<void()> enter, tick, leave;
-};
-
-// Serves a code whose handlers were given as functions (test fixtures that
-// stand in for a screen): the default row, and a close request is refused.
-class HandlerScreen final : public Screen {
- public:
-  StateHandlers handlers;
-  void Enter(uint8_t) override { Call(handlers.enter); }
-  void Tick(uint8_t) override { Call(handlers.tick); }
-  void Leave(uint8_t) override { Call(handlers.leave); }
-  void Render(uint8_t, FrameLayers& layers) override { DefaultRow(layers); }
-
- private:
-  static void Call(const std::function<void()>& f) {
-    if (f) f();
-  }
-};
 
 // The shell owns one table: the Screen that serves each code. Transitions
 // always go through Change (leave the old, then enter the new) or one of the
@@ -38,20 +16,13 @@ class HandlerScreen final : public Screen {
 class StateMachine {
  public:
   uint8_t Current() const { return current_; }
-  // Enter handlers store their own code through this.
+  // Each screen's Enter stores its own code through this.
   void Store(uint8_t code) { current_ = code; }
 
   // Start-up: `screen` serves `code` from now on (null: the code does
   // nothing). The table does not own it; it outlives the table's use.
   void SetScreen(uint8_t code, Screen* screen) { screens_[code] = screen; }
   Screen* ScreenOf(uint8_t code) const { return screens_[code]; }
-
-  // Handlers given as functions; each replaces that one handler of the code.
-  void Set(uint8_t code, StateHandlers h) { Adapter(code).handlers = std::move(h); }
-  void SetEnter(uint8_t code, std::function<void()> f) { Adapter(code).handlers.enter = std::move(f); }
-  void SetTick(uint8_t code, std::function<void()> f) { Adapter(code).handlers.tick = std::move(f); }
-  void SetLeave(uint8_t code, std::function<void()> f) { Adapter(code).handlers.leave = std::move(f); }
-  bool HasHandlers(uint8_t code) const { return screens_[code] != nullptr; }
 
   void EnterState(uint8_t code) {
     if (Screen* s = screens_[code]) s->Enter(code);
@@ -69,10 +40,7 @@ class StateMachine {
   }
 
  private:
-  HandlerScreen& Adapter(uint8_t code);
-
   std::array<Screen*, 256> screens_{};
-  std::array<std::unique_ptr<HandlerScreen>, 256> adapters_{};
   uint8_t current_ = gsLogo;
 };
 

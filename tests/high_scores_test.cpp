@@ -11,6 +11,7 @@
 #include "screens/framework.h"
 #include "core/session.h"
 #include "shell/states.h"
+#include "tests/function_screen.h"
 
 namespace zx {
 namespace {
@@ -119,7 +120,7 @@ class HighScoreScreens : public ::testing::Test {
     ctx.gui = &gui;
     ctx.states = &states;
     ctx.session = &session;
-    states.SetEnter(gsMainMenu, [this] { states.Store(gsMainMenu); });
+    others.At(gsMainMenu).enter = [this] { states.Store(gsMainMenu); };
     TGuiForm* p = Panel("scr_highscore");
     for (const char* b : {"b_highscore_easy", "b_highscore_medium", "b_highscore_hard", "b_highscore_back",
                           "b_highscore_clear", "b_highscore_view"})
@@ -155,6 +156,7 @@ class HighScoreScreens : public ::testing::Test {
 
   GuiRoot gui;
   StateMachine states;
+  zxtest::FunctionScreens others{states};
   Session session;
   ScreenContext ctx;
   std::unique_ptr<zx::HighScoreScreens> screens;

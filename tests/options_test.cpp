@@ -13,6 +13,7 @@
 #include "screens/framework.h"
 #include "core/session.h"
 #include "shell/states.h"
+#include "tests/function_screen.h"
 
 namespace zx {
 namespace {
@@ -130,7 +131,7 @@ class OptionsScreens : public ::testing::Test {
     ctx.states = &states;
     ctx.session = &session;
     ctx.playSound = [this](const std::string& n) { log.push_back(n); };
-    states.SetEnter(gsMainMenu, [this] { states.Store(gsMainMenu); });
+    others.At(gsMainMenu).enter = [this] { states.Store(gsMainMenu); };
     Panel("scr_options");
     for (const char* b : {"b_options_back", "b_options_graphics", "b_options_sound", "b_options_controls"})
       Add<TGuiButton>(b);
@@ -200,6 +201,7 @@ class OptionsScreens : public ::testing::Test {
 
   GuiRoot gui;
   StateMachine states;
+  zxtest::FunctionScreens others{states};
   Session session;
   ScreenContext ctx;
   std::unique_ptr<zx::OptionsScreens> screens;

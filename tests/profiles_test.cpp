@@ -11,6 +11,7 @@
 #include "screens/framework.h"
 #include "core/session.h"
 #include "shell/states.h"
+#include "tests/function_screen.h"
 
 namespace zx {
 namespace {
@@ -105,7 +106,7 @@ class ProfileScreens : public ::testing::Test {
     ctx.states = &states;
     ctx.session = &session;
     ctx.playSound = [this](const std::string& n) { sounds.push_back(n); };
-    states.SetEnter(gsMainMenu, [this] { states.Store(gsMainMenu); });
+    others.At(gsMainMenu).enter = [this] { states.Store(gsMainMenu); };
     Panel("scr_entername");
     Edit("edit_name1");
     Button("b_entername_create");
@@ -161,6 +162,7 @@ class ProfileScreens : public ::testing::Test {
 
   GuiRoot gui;
   StateMachine states;
+  zxtest::FunctionScreens others{states};
   Session session;
   ScreenContext ctx;
   std::unique_ptr<zx::ProfileScreens> screens;

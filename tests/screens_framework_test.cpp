@@ -9,6 +9,7 @@
 #include "screens/framework.h"
 #include "core/session.h"
 #include "shell/states.h"
+#include "tests/function_screen.h"
 
 namespace zx {
 namespace {
@@ -175,12 +176,12 @@ class Screens : public ::testing::Test {
     ctx_.session = &session_;
     ctx_.playSound = [this](const std::string& n) { log_.push_back("sound " + n); };
     ctx_.frame = [this](uint8_t s) { log_.push_back("frame " + std::to_string(s)); };
-    states_.Set(gsMainMenu, {[this] {
+    others_.Set(gsMainMenu, {[this] {
                                states_.Store(gsMainMenu);
                                log_.push_back("enter 4");
                              },
                              nullptr, nullptr});
-    states_.Set(gsOptions, {[this] {
+    others_.Set(gsOptions, {[this] {
                               states_.Store(gsOptions);
                               log_.push_back("enter 7");
                             },
@@ -217,6 +218,7 @@ class Screens : public ::testing::Test {
   TGuiForm* help_ = nullptr;
   TGuiForm* drop_ = nullptr;
   StateMachine states_;
+  zxtest::FunctionScreens others_{states_};
   Session session_;
   ScreenContext ctx_;
   std::vector<std::string> log_;

@@ -7,6 +7,7 @@
 #include "in_process_game.h"
 #include "shell/game.h"
 #include "shell/states.h"
+#include "tests/function_screen.h"
 
 namespace zx {
 namespace {
@@ -18,17 +19,18 @@ TEST(StateMachine, CodesWithoutHandlersDoNothing) {
     m.EnterState(static_cast<uint8_t>(code));
     m.TickDispatch(static_cast<uint8_t>(code));
     m.LeaveState(static_cast<uint8_t>(code));
-    EXPECT_FALSE(m.HasHandlers(static_cast<uint8_t>(code)));
+    EXPECT_EQ(m.ScreenOf(static_cast<uint8_t>(code)), nullptr);
   }
   EXPECT_EQ(m.Current(), gsMainMenu);
 }
 
 TEST(StateMachine, ChangeLeavesTheOldStateThenEntersTheNew) {
   StateMachine m;
+  zxtest::FunctionScreens screens(m);
   std::vector<std::string> log;
-  m.Set(gsMainMenu, {[&] { log.push_back("enter 4"), m.Store(gsMainMenu); }, [&] { log.push_back("tick 4"); },
+  screens.Set(gsMainMenu, {[&] { log.push_back("enter 4"), m.Store(gsMainMenu); }, [&] { log.push_back("tick 4"); },
                      [&] { log.push_back("leave 4"); }});
-  m.Set(gsHelp, {[&] { log.push_back("enter 6"), m.Store(gsHelp); }, nullptr, [&] { log.push_back("leave 6"); }});
+  screens.Set(gsHelp, {[&] { log.push_back("enter 6"), m.Store(gsHelp); }, nullptr, [&] { log.push_back("leave 6"); }});
   m.EnterState(gsMainMenu);
   m.TickDispatch(m.Current());
   m.Change(gsHelp);
@@ -57,8 +59,7 @@ TEST(CloseRequest, AnswerDependsOnTheState) {
     EXPECT_EQ(CloseActionFor(static_cast<uint8_t>(s)), CloseAction::kRefuse) << s;
 }
 
-// Start-up gives every code of the table a screen of its own (none is left
-// to a stand-in served by functions), and nothing else.
+// Start-up gives every code of the table its screen, and no other code one.
 TEST(StateTable, EveryCodeHasItsScreenAfterStartUp) {
   zxtest::GameDir dir("state-table");
   zxtest::InProcessGame g(dir);
@@ -67,7 +68,6 @@ TEST(StateTable, EveryCodeHasItsScreenAfterStartUp) {
   for (uint8_t code : kStateCodes) {
     const Screen* screen = m.ScreenOf(code);
     ASSERT_NE(screen, nullptr) << int(code);
-    EXPECT_EQ(dynamic_cast<const HandlerScreen*>(screen), nullptr) << int(code);
   }
   for (int code : {2, 5, 11, 16, 21, 24, 28, 29, 34, 200, 255})
     EXPECT_EQ(m.ScreenOf(static_cast<uint8_t>(code)), nullptr) << code;
