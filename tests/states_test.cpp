@@ -59,6 +59,34 @@ TEST(CloseRequest, AnswerDependsOnTheState) {
     EXPECT_EQ(CloseActionFor(static_cast<uint8_t>(s)), CloseAction::kRefuse) << s;
 }
 
+// The shell acts on the current screen's rule: the menus open the quit
+// prompt, the prompt itself and the name screens keep the window.
+TEST(CloseRequest, TheShellActsOnTheCurrentScreensRule) {
+  zxtest::GameDir dir("close-acts");
+  zxtest::InProcessGame g(dir);
+  ASSERT_TRUE(g.Created());
+  ASSERT_TRUE(g.StepUntil(gsEnterName, 600)) << "a first start asks for a name after the logo";
+  struct Case {
+    uint8_t from, after;
+  };
+  const Case cases[] = {
+      {gsMainMenu, gsExitGamePrompt},        {gsHelp, gsExitGamePrompt},
+      {gsOptions, gsExitGamePrompt},         {gsControlsOptions, gsExitGamePrompt},
+      {gsHighScores, gsExitGamePrompt},      {gsClearScoresPrompt, gsExitGamePrompt},
+      {gsChangePlayer, gsExitGamePrompt},    {gsDeletePlayerPrompt, gsExitGamePrompt},
+      {gsExitGamePrompt, gsExitGamePrompt},  {gsCreatePlayer, gsCreatePlayer},
+      {gsEnterName, gsEnterName},
+  };
+  StateMachine& m = g.Game().States();
+  for (const Case& c : cases) {
+    m.Change(c.from);
+    ASSERT_EQ(m.Current(), c.from);
+    g.Steps(3);  // a request in the middle of the panel's slide
+    EXPECT_FALSE(g.Game().FormCloseQuery()) << int(c.from);
+    EXPECT_EQ(m.Current(), c.after) << int(c.from);
+  }
+}
+
 // Start-up gives every code of the table its screen, and no other code one.
 TEST(StateTable, EveryCodeHasItsScreenAfterStartUp) {
   zxtest::GameDir dir("state-table");
