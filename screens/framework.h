@@ -1,5 +1,5 @@
 // The screen framework. Every menu and prompt is a layout panel shown by its
-// state's enter handler and slid onto the screen; a button that leaves the
+// state's Enter and slid onto the screen; a button that leaves the
 // screen records a choice and slides the panel away, and the state's tick
 // makes the transition the choice names once that slide is over.
 //
@@ -79,7 +79,7 @@ PointF SlideInStart(SlideGeometry g, int homeLeft, int homeTop);
 PointF SlideOutTarget(SlideGeometry g, int homeLeft, int homeTop);
 
 // ---------------------------------------------------------------------------
-// Pending choices: four flags numbered 1 to 4. An enter handler clears them,
+// Pending choices: four flags numbered 1 to 4. A screen's Enter clears them,
 // a button sets one, the tick acts on it once the slide is done.
 
 class ScreenChoice {
@@ -96,7 +96,7 @@ class ScreenChoice {
 struct ChoiceRoute {
   int choice = 1;
   uint8_t target = 0;
-  std::function<void()> step = {};           // after the leave handler, before the target's enter
+  std::function<void()> step = {};           // after the current state's Leave, before the target's enter
   std::function<uint8_t()> pickTarget = {};  // when set, decides the target instead
 };
 
@@ -114,7 +114,7 @@ struct PanelScreen {
 };
 
 // ---------------------------------------------------------------------------
-// What the screen handlers work with.
+// What the screens work with: one per game, handed to each screen at construction.
 
 struct ScreenContext {
   GuiRoot* gui = nullptr;
