@@ -1,4 +1,3 @@
-#include "platform/key_codes.h"
 #include "screens/framework.h"
 
 #include <algorithm>
@@ -6,9 +5,9 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/gui.h"
-#include "shell/game.h"
 #include "core/session.h"
+#include "platform/gui.h"
+#include "platform/key_codes.h"
 #include "shell/states.h"
 
 namespace zx {
@@ -187,45 +186,6 @@ void ScreenContext::SetCursorVisible(bool v) const {
   if (setCursorVisible) setCursorVisible(v);
 }
 
-ScreenContext MakeScreenContext(Game& game) {
-  ScreenContext c;
-  c.gui = &game.Gui();
-  c.states = &game.States();
-  c.session = &game.S();
-  c.playSound = [&game](const std::string& name) { game.PlaySound(name); };
-  c.frame = [&game](uint8_t state) { game.StandardFrame(state); };
-  c.setCursorVisible = [&game](bool v) { game.SetCursorVisible(v); };
-  return c;
-}
-
-namespace {
-ScreenContext* g_bound = nullptr;
-ScreenContext g_gameContext;
-Game* g_contextGame = nullptr;
-ScreenContext g_empty;
-}  // namespace
-
-void ResetGameScreens(Game& game) {
-  g_gameContext = MakeScreenContext(game);
-  g_contextGame = &game;
-}
-
-ScreenContext& Screens() {
-  if (g_bound) return *g_bound;
-  if (HaveGame()) {
-    if (g_contextGame != &G()) {
-      g_gameContext = MakeScreenContext(G());
-      g_contextGame = &G();
-    }
-    return g_gameContext;
-  }
-  g_empty = ScreenContext{};
-  return g_empty;
-}
-
-ScreenBinding::ScreenBinding(ScreenContext& ctx) : prev_(g_bound) { g_bound = &ctx; }
-ScreenBinding::~ScreenBinding() { g_bound = prev_; }
-
 // --- panel helpers -------------------------------------------------------------
 
 void ScreenContext::SlidePanelIn(const std::string& panel) {
@@ -265,7 +225,8 @@ bool ScreenContext::PanelSlideDone() const { return slide.SlideDone; }
 
 void ScreenContext::PlayCheck() const { PlaySound("check"); }
 
-void ScreenContext::EnterPanel(uint8_t state, const std::string& panel, const std::function<void()>& prepare) {
+void ScreenContext::EnterPanel(uint8_t state, const std::string& panel,
+                               const std::function<void()>& prepare) {
   ScreenContext& c = *this;
   if (c.states) c.states->Store(state);
   if (TGuiControl* p = c.Find(panel)) {
@@ -344,7 +305,7 @@ bool ScreenContext::ActOnChoices(const std::string& panel, const std::vector<Cho
 }
 
 void ScreenContext::TickPanel(uint8_t state, const std::string& panel, const std::function<void()>& onEsc,
-               const std::vector<ChoiceRoute>& routes) {
+                              const std::vector<ChoiceRoute>& routes) {
   ScreenContext& c = *this;
   StepPanelSlide(panel);
   if (onEsc && c.Released(vk::kEscape)) onEsc();
@@ -354,37 +315,21 @@ void ScreenContext::TickPanel(uint8_t state, const std::string& panel, const std
 
 void ScreenContext::InstallPanelScreen(PanelScreen screen) {
   if (!states) return;
-  auto s = std::make_shared<PanelScreen>(std::move(screen));
-  states->SetEnter(s->state, [this, s] { EnterPanel(s->state, s->panel, s->prepare); });
-  states->SetTick(s->state, [this, s] { TickPanel(s->state, s->panel, s->onEsc, s->routes); });
-  states->SetLeave(s->state, [this, s] { LeavePanel(s->panel, s->leave); });
+  const uint8_t code = screen.state;
+  installed_.push_back(std::make_unique<PanelStateScreen>(*this, std::move(screen)));
+  states->SetScreen(code, installed_.back().get());
 }
 
-// The free forms work on the bound context (Screens()) until every screen holds its own.
-void SlidePanelIn(const std::string& panel) { Screens().SlidePanelIn(panel); }
-void SlidePanelOut(const std::string& panel) { Screens().SlidePanelOut(panel); }
-void StepPanelSlide(const std::string& panel) { Screens().StepPanelSlide(panel); }
-void RestorePanel(const std::string& panel) { Screens().RestorePanel(panel); }
-bool PanelSlideDone() { return Screens().PanelSlideDone(); }
-void PlayCheck() { Screens().PlayCheck(); }
-void EnterPanel(uint8_t state, const std::string& panel, const std::function<void()>& prepare) {
-  Screens().EnterPanel(state, panel, prepare);
-}
-void LeavePanel(const std::string& panel, const std::function<void()>& own) { Screens().LeavePanel(panel, own); }
-bool ChooseAndSlideOut(int n, const std::string& panel) { return Screens().ChooseAndSlideOut(n, panel); }
-bool OtherChoicePending(int n) { return Screens().OtherChoicePending(n); }
-bool ActOnChoices(const std::string& panel, const std::vector<ChoiceRoute>& routes) {
-  return Screens().ActOnChoices(panel, routes);
-}
-void TickPanel(uint8_t state, const std::string& panel, const std::function<void()>& onEsc,
-               const std::vector<ChoiceRoute>& routes) {
-  Screens().TickPanel(state, panel, onEsc, routes);
-}
-void InstallPanelScreen(StateMachine& states, PanelScreen screen) {
-  auto s = std::make_shared<PanelScreen>(std::move(screen));
-  states.SetEnter(s->state, [s] { Screens().EnterPanel(s->state, s->panel, s->prepare); });
-  states.SetTick(s->state, [s] { Screens().TickPanel(s->state, s->panel, s->onEsc, s->routes); });
-  states.SetLeave(s->state, [s] { Screens().LeavePanel(s->panel, s->leave); });
+void PanelStateScreen::Enter(uint8_t) { ui_.EnterPanel(s_.state, s_.panel, s_.prepare); }
+void PanelStateScreen::Tick(uint8_t) { ui_.TickPanel(s_.state, s_.panel, s_.onEsc, s_.routes); }
+void PanelStateScreen::Leave(uint8_t) { ui_.LeavePanel(s_.panel, s_.leave); }
+
+void PanelStateScreen::Render(uint8_t, FrameLayers& layers) {
+  if (s_.render) {
+    s_.render(layers);
+  } else {
+    DefaultRow(layers);
+  }
 }
 
 // --- the button table -------------------------------------------------------------

@@ -1,11 +1,10 @@
 // The screen framework. Every menu and prompt is a layout panel shown by its
-// state's enter handler and slid onto the screen; a button that leaves the
+// state's Enter and slid onto the screen; a button that leaves the
 // screen records a choice and slides the panel away, and the state's tick
 // makes the transition the choice names once that slide is over.
 //
-// Handlers reach the game through the bound ScreenContext (Screens()), so
-// the rules run in a logic test against a hand-built GUI tree as well as in
-// the game.
+// Each screen is handed its ScreenContext at construction, so the rules run
+// in a logic test against a hand-built GUI tree as well as in the game.
 #pragma once
 
 #include <array>
@@ -13,14 +12,15 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/types.h"
+#include "shell/screen.h"
 
 namespace zx {
 
-class Game;
 class GuiRoot;
 class TGuiControl;
 class StateMachine;
@@ -79,7 +79,7 @@ PointF SlideInStart(SlideGeometry g, int homeLeft, int homeTop);
 PointF SlideOutTarget(SlideGeometry g, int homeLeft, int homeTop);
 
 // ---------------------------------------------------------------------------
-// Pending choices: four flags numbered 1 to 4. An enter handler clears them,
+// Pending choices: four flags numbered 1 to 4. A screen's Enter clears them,
 // a button sets one, the tick acts on it once the slide is done.
 
 class ScreenChoice {
@@ -96,7 +96,7 @@ class ScreenChoice {
 struct ChoiceRoute {
   int choice = 1;
   uint8_t target = 0;
-  std::function<void()> step = {};           // after the leave handler, before the target's enter
+  std::function<void()> step = {};           // after the current state's Leave, before the target's enter
   std::function<uint8_t()> pickTarget = {};  // when set, decides the target instead
 };
 
@@ -107,11 +107,14 @@ struct PanelScreen {
   std::function<void()> prepare = {};  // enter: fill texts, enable buttons, focus an edit
   std::function<void()> onEsc = {};    // tick: what Esc does; unset, nothing
   std::vector<ChoiceRoute> routes = {};
-  std::function<void()> leave = {};  // leave: store an edited value, save the settings
+  std::function<void()> leave = {};          // leave: store an edited value, save the settings
+  CloseAction close = CloseAction::kRefuse;  // what a window close request does here
+  BackdropScene backdrop = BackdropScene::kNone;
+  std::function<void(FrameLayers&)> render = {};  // unset: the default row
 };
 
 // ---------------------------------------------------------------------------
-// What the screen handlers work with.
+// What the screens work with: one per game, handed to each screen at construction.
 
 struct ScreenContext {
   GuiRoot* gui = nullptr;
@@ -173,82 +176,35 @@ struct ScreenContext {
   // frame; the choice tests.
   void TickPanel(uint8_t state, const std::string& panel, const std::function<void()>& onEsc,
                  const std::vector<ChoiceRoute>& routes);
-  // A screen of the common shape, registered on this context's state table.
+  // A screen of the common shape, registered on this context's state table
+  // and kept by the context from then on.
   void InstallPanelScreen(PanelScreen screen);
 
  private:
+  std::vector<std::unique_ptr<Screen>> installed_;
+
   // Whether a fresh slide-out of the panel from where it stands would move it
   // at all: a restart plans 100 moves afresh, and one whose step rounds to no
   // pixel only burns those moves in place.
   bool RestartWouldMove(const std::string& panel) const;
 };
 
-// The running game's context.
-ScreenContext MakeScreenContext(Game& game);
-// Starts the running game's context afresh (no slide, no choice, no panel
-// places remembered); start-up calls it before the screens install.
-void ResetGameScreens(Game& game);
-// The context handlers use: the one bound by a ScreenBinding, else the
-// running game's (made on first use), else an empty one on which every
-// helper below does nothing.
-ScreenContext& Screens();
-
-// Binds a context for its lifetime (tests).
-class ScreenBinding {
+// A screen of the common shape: its panel flow, layers and close rule all
+// come from its PanelScreen.
+class PanelStateScreen final : public Screen {
  public:
-  explicit ScreenBinding(ScreenContext& ctx);
-  ~ScreenBinding();
-  ScreenBinding(const ScreenBinding&) = delete;
-  ScreenBinding& operator=(const ScreenBinding&) = delete;
+  PanelStateScreen(ScreenContext& ui, PanelScreen screen) : ui_(ui), s_(std::move(screen)) {}
+  void Enter(uint8_t code) override;
+  void Tick(uint8_t code) override;
+  void Leave(uint8_t code) override;
+  void Render(uint8_t code, FrameLayers& layers) override;
+  CloseAction OnClose(uint8_t) const override { return s_.close; }
+  BackdropScene MovingBackdrop(uint8_t) const override { return s_.backdrop; }
 
  private:
-  ScreenContext* prev_;
+  ScreenContext& ui_;
+  PanelScreen s_;
 };
-
-// ---------------------------------------------------------------------------
-// The same helpers on the bound context (Screens()), for the screens that do
-// not hold their own context yet.
-
-// Home is read from the panel before it moves.
-void SlidePanelIn(const std::string& panel);
-// From wherever the panel is now (also halfway through a slide).
-void SlidePanelOut(const std::string& panel);
-void StepPanelSlide(const std::string& panel);
-void RestorePanel(const std::string& panel);
-bool PanelSlideDone();
-
-// The click sound of most buttons.
-void PlayCheck();
-
-// Enter, common shape: store the state, show the panel and bring it to the
-// front, the screen's own preparation, clear the choices, slide in.
-void EnterPanel(uint8_t state, const std::string& panel, const std::function<void()>& prepare = {});
-// Leave, common shape: hide the panel and send it to the back (and back at
-// its layout place if a slide had moved it), then the screen's own step.
-void LeavePanel(const std::string& panel, const std::function<void()>& own = {});
-
-// A button that leaves its screen: choice n, then the slide-out of its panel.
-// Once one choice is pending a different one is ignored (false): the first
-// button pressed decides where the screen goes. The same choice again
-// restarts the slide-out from where the panel is, unless the restarted slide
-// would not move it (it then runs on), so repeats cannot hold a screen.
-bool ChooseAndSlideOut(int n, const std::string& panel);
-// True when a choice other than n is pending; handlers with side effects
-// test this before doing anything.
-bool OtherChoicePending(int n);
-
-// The choice tests of a tick, in the order 1 to 4: for the first route whose
-// choice is set while the slide is done, RestoreScreen of the panel, the
-// current state's leave, the route's step and the target's enter. True when
-// the state changed.
-bool ActOnChoices(const std::string& panel, const std::vector<ChoiceRoute>& routes);
-
-// Tick, common shape: StepSlide; Esc calls onEsc (when set); the state's
-// frame; the choice tests.
-void TickPanel(uint8_t state, const std::string& panel, const std::function<void()>& onEsc,
-               const std::vector<ChoiceRoute>& routes);
-
-void InstallPanelScreen(StateMachine& states, PanelScreen screen);
 
 // ---------------------------------------------------------------------------
 // The button table. Each screen module binds its own buttons once at
@@ -263,13 +219,5 @@ struct ButtonBinding {
 // Sets OnClick of each named control; returns the names the layout lacks
 // (none in a complete installation).
 std::vector<std::string> BindScreenButtons(GuiRoot& gui, std::initializer_list<ButtonBinding> buttons);
-
-// ---------------------------------------------------------------------------
-// Installers of the screen modules without a header of their own; called
-// once by InstallScreens.
-
-// gsMainMenu, gsHelp, gsExitGamePrompt and gsShareScreen with their buttons.
-// Installs first: it starts the game's screen context afresh.
-void InstallMainMenuScreens(Game& game);
 
 }  // namespace zx

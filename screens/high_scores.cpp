@@ -2,12 +2,12 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
-#include "persistence/score_client.h"
+#include "core/session.h"
 #include "platform/gui.h"
 #include "screens/framework.h"
-#include "shell/game.h"
-#include "core/session.h"
+#include "shell/states.h"
 
 namespace zx {
 
@@ -18,78 +18,6 @@ constexpr const char* kClearPanel = "scr_clear";
 constexpr const char* kTabs[kDifficulties] = {"b_highscore_easy", "b_highscore_medium", "b_highscore_hard"};
 
 int StoredScore(const HighScoreRow& r) { return static_cast<int>(std::strtol(r.Score.c_str(), nullptr, 10)); }
-
-void SetText(const std::string& name, const std::string& text) {
-  if (TGuiControl* c = Screens().Find(name)) c->SetText(text);
-}
-
-void SetVisible(const std::string& name, bool visible) {
-  if (TGuiControl* c = Screens().Find(name)) c->SetVisible(visible);
-}
-
-// All three glyphs alike, so the tab keeps its look whatever the pointer does.
-void SetGlyphs(const std::string& name, int glyph) {
-  if (auto* b = dynamic_cast<TGuiButton*>(Screens().Find(name)))
-    b->NormalGlyph = b->ClickedGlyph = b->DisabledGlyph = glyph;
-}
-
-void ShowTable(uint8_t view) {
-  Session* s = Screens().session;
-  if (!s || view >= kDifficulties) return;
-  for (int d = 0; d < kDifficulties; ++d) SetGlyphs(kTabs[d], d == view ? 1 : 0);
-  const auto& table = s->HighScoreTable[view];
-  for (int r = 1; r <= kHighScoreRows; ++r) {
-    const HighScoreRow& row = table[static_cast<size_t>(r - 1)];
-    SetText("name" + std::to_string(r), row.Name);
-    SetText("score" + std::to_string(r), row.Score);
-  }
-  // The headings t<column>_<difficulty + 1> belong to one table each.
-  for (int col = 1; col <= 3; ++col)
-    for (int d = 0; d < kDifficulties; ++d)
-      SetVisible("t" + std::to_string(col) + "_" + std::to_string(d + 1), d == view);
-}
-
-void OnTab(uint8_t view) {
-  PlayCheck();
-  if (Session* s = Screens().session) s->HighScoreView = view;
-  ShowTable(view);
-}
-
-void OnBack() {
-  PlayCheck();
-  ChooseAndSlideOut(1, kPanel);
-}
-
-void OnClear() {
-  PlayCheck();
-  ChooseAndSlideOut(2, kPanel);
-}
-
-// The table shown, which need not be the last game's difficulty.
-void OnViewOnline() {
-  PlayCheck();
-  const Session* s = Screens().session;
-  if (!s || !HaveGame()) return;
-  OpenOnlineTable(G().Opener(), kScoreServerFile, s->HighScoreView,
-                  [](const std::string& text) { G().Device().ShowInfo("Zarvex", text); });
-}
-
-void OnClearYes() {
-  PlayCheck();
-  if (Session* s = Screens().session) ResetHighScores(*s);
-  ChooseAndSlideOut(1, kClearPanel);
-}
-
-void OnClearNo() {
-  PlayCheck();
-  ChooseAndSlideOut(1, kClearPanel);
-}
-
-void PrepareHighScores() {
-  const Session* s = Screens().session;
-  ShowTable(s ? s->HighScoreView : 0);
-  for (int r = 1; r <= kHighScoreRows; ++r) SetText("n" + std::to_string(r), std::to_string(r));
-}
 
 }  // namespace
 
@@ -110,30 +38,128 @@ bool InsertHighScore(Session& s, const std::string& name, int score, int difficu
   return true;
 }
 
-void InstallHighScoreScreens(StateMachine& states, GuiRoot& gui) {
-  InstallPanelScreen(
-      states, {.state = gsHighScores,
-               .panel = kPanel,
-               .prepare = PrepareHighScores,
-               .onEsc = OnBack,
-               .routes = {{.choice = 1, .target = gsMainMenu}, {.choice = 2, .target = gsClearScoresPrompt}},
-               .leave = {}});
-  InstallPanelScreen(states, {.state = gsClearScoresPrompt,
-                              .panel = kClearPanel,
-                              .prepare = {},
-                              .onEsc = OnClearNo,
-                              .routes = {{.choice = 1, .target = gsHighScores}},
-                              .leave = {}});
-  BindScreenButtons(gui, {{"b_highscore_easy", [] { OnTab(0); }},
-                          {"b_highscore_medium", [] { OnTab(1); }},
-                          {"b_highscore_hard", [] { OnTab(2); }},
-                          {"b_highscore_back", OnBack},
-                          {"b_highscore_clear", OnClear},
-                          {"b_highscore_view", OnViewOnline},
-                          {"b_clear_yes", OnClearYes},
-                          {"b_clear_no", OnClearNo}});
+// --- the screens ------------------------------------------------------------
+
+HighScoreScreens::~HighScoreScreens() {
+  if (!ui_.states) return;
+  for (uint8_t code : {gsHighScores, gsClearScoresPrompt})
+    if (ui_.states->ScreenOf(code) == this) ui_.states->SetScreen(code, nullptr);
 }
 
-void InstallHighScoreScreens(Game& game) { InstallHighScoreScreens(game.States(), game.Gui()); }
+void HighScoreScreens::SetText(const std::string& name, const std::string& text) const {
+  if (TGuiControl* c = ui_.Find(name)) c->SetText(text);
+}
+
+void HighScoreScreens::SetVisible(const std::string& name, bool visible) const {
+  if (TGuiControl* c = ui_.Find(name)) c->SetVisible(visible);
+}
+
+// All three glyphs alike, so the tab keeps its look whatever the pointer does.
+void HighScoreScreens::SetGlyphs(const std::string& name, int glyph) const {
+  if (auto* b = dynamic_cast<TGuiButton*>(ui_.Find(name)))
+    b->NormalGlyph = b->ClickedGlyph = b->DisabledGlyph = glyph;
+}
+
+void HighScoreScreens::ShowTable(uint8_t view) {
+  Session* s = ui_.session;
+  if (!s || view >= kDifficulties) return;
+  for (int d = 0; d < kDifficulties; ++d) SetGlyphs(kTabs[d], d == view ? 1 : 0);
+  const auto& table = s->HighScoreTable[view];
+  for (int r = 1; r <= kHighScoreRows; ++r) {
+    const HighScoreRow& row = table[static_cast<size_t>(r - 1)];
+    SetText("name" + std::to_string(r), row.Name);
+    SetText("score" + std::to_string(r), row.Score);
+  }
+  // The headings t<column>_<difficulty + 1> belong to one table each.
+  for (int col = 1; col <= 3; ++col)
+    for (int d = 0; d < kDifficulties; ++d)
+      SetVisible("t" + std::to_string(col) + "_" + std::to_string(d + 1), d == view);
+}
+
+void HighScoreScreens::OnTab(uint8_t view) {
+  ui_.PlayCheck();
+  if (Session* s = ui_.session) s->HighScoreView = view;
+  ShowTable(view);
+}
+
+// Back 1, clear 2.
+void HighScoreScreens::OnChoice(int n) {
+  ui_.PlayCheck();
+  ui_.ChooseAndSlideOut(n, kPanel);
+}
+
+// The table shown, which need not be the last game's difficulty.
+void HighScoreScreens::OnViewOnline() {
+  ui_.PlayCheck();
+  const Session* s = ui_.session;
+  if (!s || !viewOnline_) return;
+  viewOnline_(s->HighScoreView);
+}
+
+void HighScoreScreens::OnClearYes() {
+  ui_.PlayCheck();
+  if (Session* s = ui_.session) ResetHighScores(*s);
+  ui_.ChooseAndSlideOut(1, kClearPanel);
+}
+
+void HighScoreScreens::OnClearNo() {
+  ui_.PlayCheck();
+  ui_.ChooseAndSlideOut(1, kClearPanel);
+}
+
+void HighScoreScreens::PrepareHighScores() {
+  const Session* s = ui_.session;
+  ShowTable(s ? s->HighScoreView : 0);
+  for (int r = 1; r <= kHighScoreRows; ++r) SetText("n" + std::to_string(r), std::to_string(r));
+}
+
+void HighScoreScreens::Enter(uint8_t code) {
+  if (code == gsHighScores) ui_.EnterPanel(code, kPanel, [this] { PrepareHighScores(); });
+  if (code == gsClearScoresPrompt) ui_.EnterPanel(code, kClearPanel);
+}
+
+void HighScoreScreens::Tick(uint8_t code) {
+  if (code == gsHighScores)
+    ui_.TickPanel(code, kPanel, [this] { OnChoice(1); },
+                  {{.choice = 1, .target = gsMainMenu}, {.choice = 2, .target = gsClearScoresPrompt}});
+  if (code == gsClearScoresPrompt)
+    ui_.TickPanel(code, kClearPanel, [this] { OnClearNo(); }, {{.choice = 1, .target = gsHighScores}});
+}
+
+void HighScoreScreens::Leave(uint8_t code) { ui_.LeavePanel(code == gsHighScores ? kPanel : kClearPanel); }
+
+void HighScoreScreens::Render(uint8_t code, FrameLayers& L) {
+  if (code != gsHighScores) {
+    DefaultRow(L);
+    return;
+  }
+  // The table lies over the moving menu backdrop.
+  L.Backdrop("back", kFxCopy);
+  L.SpritePass(L.Step());
+  L.DrawGui();
+  L.UpdateParticles(L.Step() * 10);
+  L.ParticlePass();
+  L.CursorLayer();
+}
+
+CloseAction HighScoreScreens::OnClose(uint8_t) const { return CloseAction::kQuitPrompt; }
+
+BackdropScene HighScoreScreens::MovingBackdrop(uint8_t code) const {
+  return code == gsHighScores ? BackdropScene::kMenu : BackdropScene::kNone;
+}
+
+void HighScoreScreens::Install() {
+  if (ui_.states)
+    for (uint8_t code : {gsHighScores, gsClearScoresPrompt}) ui_.states->SetScreen(code, this);
+  if (!ui_.gui) return;
+  BindScreenButtons(*ui_.gui, {{"b_highscore_easy", [this] { OnTab(0); }},
+                               {"b_highscore_medium", [this] { OnTab(1); }},
+                               {"b_highscore_hard", [this] { OnTab(2); }},
+                               {"b_highscore_back", [this] { OnChoice(1); }},
+                               {"b_highscore_clear", [this] { OnChoice(2); }},
+                               {"b_highscore_view", [this] { OnViewOnline(); }},
+                               {"b_clear_yes", [this] { OnClearYes(); }},
+                               {"b_clear_no", [this] { OnClearNo(); }}});
+}
 
 }  // namespace zx

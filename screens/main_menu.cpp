@@ -1,160 +1,45 @@
-// The main menu, the help screen with its paged pictures and texts, the quit
-// prompt and the first step of quitting (the share-screen state).
+// gsMainMenu: the hub every menu returns to; its buttons lead to play, the
+// high scores, the options, help, the player list and the quit prompt.
 #include <filesystem>
 #include <string>
 
-#include "actors/help_sprites.h"
+#include "core/session.h"
 #include "gameplay/gproc.h"
-#include "persistence/share_screen.h"
 #include "platform/gui.h"
+#include "platform/input.h"
+#include "platform/key_codes.h"
+#include "platform/opener.h"
 #include "screens/framework.h"
-#include "shell/game.h"
-#include "shell/help_pages.h"
+#include "screens/menus.h"
+#include "shell/game_context.h"
+#include "shell/states.h"
 
 namespace zx {
 
 namespace {
-
 constexpr const char* kMainMenu = "scr_mainmenu";
-constexpr const char* kHelp = "scr_help";
-constexpr const char* kQuitPrompt = "scr_exitgame";
 constexpr const char* kWebShortcut = "website.url";
-constexpr int kEsc = 27;
+}  // namespace
 
-// --- help ---------------------------------------------------------------------
-
-// What the help screen lends its page sprite: the panel's place, the page
-// texts and the drawing services.
-class HelpHost final : public HelpPageHost {
- public:
-  bool PanelOrigin(float& left, float& top) override {
-    TGuiControl* p = Screens().Find(kHelp);
-    if (!p) return false;
-    left = static_cast<float>(p->Left());
-    top = static_cast<float>(p->Top());
-    return true;
-  }
-  void FillHelpPage() override { zx::FillHelpPage(G().S().HelpPage, HelpTitleLines(), HelpBodyLines()); }
-  void DrawTextList(TextList list, int align, Argb colour, float x, float y) override {
-    const TList_Strings& lines = list == TextList::kTitle ? HelpTitleLines() : HelpBodyLines();
-    zx::DrawTextList(G().Canvas(), G().Fonts().Find(kHelpFont), align, lines, colour, 0, x, y);
-  }
-  TCanvas* Canvas() override { return &G().Canvas(); }
-  ImageList* Images() override { return &G().Images(); }
-  int Random(int n) override { return G().Rng().Random(n); }
-};
-
-HelpHost g_helpHost;
-SpriteRef<THelp_Sprite> g_helpSprite;
-
-void KillHelpSprite() {
-  if (THelp_Sprite* s = g_helpSprite.Get()) s->Dead();
-  g_helpSprite.Reset();
-}
-
-void ShowHelpPage() {
-  if (THelp_Sprite* s = g_helpSprite.Get()) s->SetPage(G().S().HelpPage);
-}
-
-void OnHelpBack() {
-  PlayCheck();
-  ChooseAndSlideOut(1, kHelp);
-}
-
-void OnHelpNext() {
-  PlayCheck();
-  int& page = G().S().HelpPage;
-  if (page < kHelpPages - 1) ++page;
-  ShowHelpPage();
-}
-
-void OnHelpPrevious() {
-  PlayCheck();
-  int& page = G().S().HelpPage;
-  if (page > 0) --page;
-  ShowHelpPage();
-}
-
-void EnterHelp() {
-  EnterPanel(gsHelp, kHelp);
-  G().S().HelpPage = 0;
-  KillHelpSprite();
-  g_helpSprite = G().Engine().Spawn<THelp_Sprite>(0, g_helpHost);
-}
-
-void TickHelp() {
-  ScreenContext& c = Screens();
-  StepPanelSlide(kHelp);
-  if (c.frame) c.frame(gsHelp);
-  if (c.Released(kEsc)) OnHelpBack();
-  ActOnChoices(kHelp, {{1, gsMainMenu}});
-}
-
-// The picture goes with the screen, whichever way the screen is left.
-void LeaveHelp() { LeavePanel(kHelp, KillHelpSprite); }
-
-// --- quit prompt and share screen ---------------------------------------------------
-
-void OnQuitYes() { ChooseAndSlideOut(1, kQuitPrompt); }
-
-void OnQuitNo() {
-  if (OtherChoicePending(2)) return;
-  PlayCheck();
-  // The main menu shows the pointer again when it is entered.
-  Screens().SetCursorVisible(false);
-  ChooseAndSlideOut(2, kQuitPrompt);
-}
-
-// A window close request from inside a tick; the shell allows it in the
-// share-screen state once the countdown is over, and the loop then ends.
-void AskToClose() {
-  if (G().FormCloseQuery()) G().RequestQuit();
-}
-
-// The page is drawn only when start-up found a valid one; without it there
-// is no page, and quitting closes at once.
-bool SharePageShown() { return static_cast<bool>(G().Layers().drawShareScreen); }
-
-void EnterShareScreen() {
-  Screens().states->Store(gsShareScreen);
-  // A fresh period, so the countdown's first tenth is a whole tenth.
-  G().StartTimer1();
-  Screens().SetCursorVisible(true);
-  if (!SharePageShown()) {
-    if (TShareScreen* page = G().Share()) page->Countdown = 0;
-    AskToClose();
-  }
-}
-
-void TickShareScreen() {
-  ScreenContext& c = Screens();
-  if (c.Released(kEsc)) AskToClose();
-  if (c.frame) c.frame(gsShareScreen);
-}
-
-// --- main menu ----------------------------------------------------------------
-
-void LeaveMainMenuFor(uint8_t target) {
-  PlayCheck();
-  StateMachine& states = *Screens().states;
+void MainMenuScreen::LeaveFor(uint8_t target) {
+  ui_.PlayCheck();
+  StateMachine& states = *ui_.states;
   states.LeaveState(gsMainMenu);
   states.EnterState(target);
 }
 
-void OnMainMenuExit() { LeaveMainMenuFor(gsExitGamePrompt); }
-
-void OnMainMenuLogo() {
+void MainMenuScreen::OnLogo() {
   std::error_code ec;
-  if (std::filesystem::exists(kWebShortcut, ec)) G().Opener().Open(kWebShortcut);
+  if (std::filesystem::exists(kWebShortcut, ec) && game_.opener) game_.opener->Open(kWebShortcut);
 }
 
-void EnterMainMenu() {
-  ScreenContext& c = Screens();
+void MainMenuScreen::Enter(uint8_t) {
+  ScreenContext& c = ui_;
   c.states->Store(gsMainMenu);
   c.session->Lives = 3;
-  if (TGProc* g = G().Context().gproc) g->Field.ResetBonusesPending = true;
+  if (TGProc* g = game_.gproc) g->Field.ResetBonusesPending = true;
   c.SetCursorVisible(true);
-  G().MouseDev().ReleaseMouse();
+  if (game_.mouse) game_.mouse->ReleaseMouse();
   if (TGuiControl* p = c.Find(kMainMenu)) {
     p->SetVisible(true);
     p->BringToFront();
@@ -162,47 +47,42 @@ void EnterMainMenu() {
   if (TGuiControl* hello = c.Find("hello")) hello->SetText("Hello, " + c.session->PlayerName + "!");
 }
 
-void TickMainMenu() {
-  ScreenContext& c = Screens();
-  if (c.Released(kEsc)) OnMainMenuExit();
+void MainMenuScreen::Tick(uint8_t) {
+  if (ui_.Released(vk::kEscape)) LeaveFor(gsExitGamePrompt);
   // Drawn for the state now current, so the prompt Esc opened already has
   // its backdrop in this frame.
-  if (c.frame) c.frame(c.Current());
+  if (ui_.frame) ui_.frame(ui_.Current());
 }
 
-void LeaveMainMenu() { LeavePanel(kMainMenu); }
+void MainMenuScreen::Leave(uint8_t) { ui_.LeavePanel(kMainMenu); }
 
-}  // namespace
+void MainMenuScreen::Render(uint8_t, FrameLayers& L) {
+  L.Backdrop("back", kFxBlend);
+  L.CollideSprites();
+  L.SpritePass(L.Step());
+  L.DrawGui();
+  L.UpdateParticles(L.Step() * 10);
+  L.DrawAllParticles();
+  L.CursorLayer();
+}
 
-void InstallMainMenuScreens(Game& game) {
-  // The first installer: every screen after it works in this game's context.
-  ResetGameScreens(game);
-  StateMachine& states = game.States();
-  states.Set(gsMainMenu, {EnterMainMenu, TickMainMenu, LeaveMainMenu});
-  states.Set(gsHelp, {EnterHelp, TickHelp, LeaveHelp});
-  states.Set(gsShareScreen, {EnterShareScreen, TickShareScreen, nullptr});
-  InstallPanelScreen(states, {.state = gsExitGamePrompt,
-                              .panel = kQuitPrompt,
-                              .onEsc = OnQuitNo,
-                              .routes = {{1, gsShareScreen}, {2, gsMainMenu}}});
+CloseAction MainMenuScreen::OnClose(uint8_t) const { return CloseAction::kQuitPrompt; }
 
-  BindScreenButtons(game.Gui(), {
-                                    {"b_mainmenu_highscore",
-                                     [] {
-                                       G().S().HighScoreView = 0;
-                                       LeaveMainMenuFor(gsHighScores);
-                                     }},
-                                    {"b_mainmenu_options", [] { LeaveMainMenuFor(gsOptions); }},
-                                    {"b_mainmenu_help", [] { LeaveMainMenuFor(gsHelp); }},
-                                    {"b_mainmenu_exit", OnMainMenuExit},
-                                    {"b_mainmenu_presshere", [] { LeaveMainMenuFor(gsChangePlayer); }},
-                                    {"b_mainmenu_logo", OnMainMenuLogo},
-                                    {"b_help_back", OnHelpBack},
-                                    {"b_help_previous", OnHelpPrevious},
-                                    {"b_help_next", OnHelpNext},
-                                    {"b_exit_yes", OnQuitYes},
-                                    {"b_exit_no", OnQuitNo},
-                                });
+BackdropScene MainMenuScreen::MovingBackdrop(uint8_t) const { return BackdropScene::kMenu; }
+
+void MainMenuScreen::Install(uint8_t code) {
+  MenuScreen::Install(code);
+  if (!ui_.gui) return;
+  BindScreenButtons(*ui_.gui, {{"b_mainmenu_highscore",
+                                [this] {
+                                  ui_.session->HighScoreView = 0;
+                                  LeaveFor(gsHighScores);
+                                }},
+                               {"b_mainmenu_options", [this] { LeaveFor(gsOptions); }},
+                               {"b_mainmenu_help", [this] { LeaveFor(gsHelp); }},
+                               {"b_mainmenu_exit", [this] { LeaveFor(gsExitGamePrompt); }},
+                               {"b_mainmenu_presshere", [this] { LeaveFor(gsChangePlayer); }},
+                               {"b_mainmenu_logo", [this] { OnLogo(); }}});
 }
 
 }  // namespace zx

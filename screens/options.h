@@ -5,13 +5,16 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <string>
+
+#include "shell/screen.h"
 
 namespace zx {
 
-class Game;
-class GuiRoot;
-class StateMachine;
+class TGuiEdit;
+struct ScreenContext;
 struct Session;
 
 constexpr int kVolumeStep = 25;
@@ -47,13 +50,61 @@ struct OptionsBackend {
   std::function<void()> saveSettings;
 };
 
-// gsOptions, gsSoundOptions, gsGraphicsOptions and gsControlsOptions with
-// their buttons, over the shell's default handlers. The game's installer is
-// called once by InstallScreens.
-void InstallOptionsScreens(Game& game);
-void InstallOptionsScreens(StateMachine& states, GuiRoot& gui, OptionsBackend backend);
+// gsOptions, gsSoundOptions, gsGraphicsOptions and gsControlsOptions
+// (options.cpp): one panel flow, told which code runs. Every settings screen
+// opens from the options menu and goes back to it.
+class OptionsScreens final : public Screen {
+ public:
+  OptionsScreens(ScreenContext& ui, OptionsBackend backend);
+  // Takes the screens off the table.
+  ~OptionsScreens() override;
+  OptionsScreens(const OptionsScreens&) = delete;
+  OptionsScreens& operator=(const OptionsScreens&) = delete;
 
-// The player's own screens in one go: high scores, profiles and options.
-void InstallSettingsScreens(Game& game);
+  // Start-up, once the layout is loaded: the four codes are served by this
+  // object from now on, and the buttons are bound.
+  void Install();
+
+  void Enter(uint8_t code) override;
+  void Tick(uint8_t code) override;  // Esc is back
+  // The options menu saves the settings; the controls screen stores its keys.
+  void Leave(uint8_t code) override;
+  void Render(uint8_t code, FrameLayers& layers) override;
+  CloseAction OnClose(uint8_t code) const override;
+
+ private:
+  // One volume with its buttons and gauge.
+  struct VolumeRow {
+    int Session::*volume;
+    const char* minButton;
+    const char* maxButton;
+    const char* gauge;
+    bool isMusic;
+  };
+
+  static const char* PanelOf(uint8_t code);
+  void SetEnabled(const std::string& name, bool enabled) const;
+  bool IsEnabled(const std::string& name, bool absent) const;
+  void SetGauge(const std::string& name, int value) const;
+  void SetToggle(const std::string& name, bool on) const;
+  TGuiEdit* KeyBox(int i) const;
+  void OnOptionsChoice(int n);
+  void SaveSettings() const;
+  void ShowVolume(const VolumeRow& w);
+  void ChangeVolume(const VolumeRow& w, bool up);
+  void PrepareSound();
+  void ShowGraphics();
+  void OnFullscreen();
+  void OnAntialias();
+  void ShowKeys(const std::array<int, 3>& keys);
+  void PrepareControls();
+  void LeaveControls();
+  void OnControlsDefault();
+  void OnBack(uint8_t code);
+
+  static const VolumeRow kMusic, kEffects;
+  ScreenContext& ui_;
+  OptionsBackend backend_;
+};
 
 }  // namespace zx

@@ -199,7 +199,7 @@ std::string FlowChecker::Check(uint8_t state) {
            std::to_string(row->limit);
   if (!row->panel) return {};
 
-  const ScreenContext& ctx = Screens();
+  const ScreenContext& ctx = game_.Ui();
   if (row->kind == Kind::kSliding) {
     if (ctx.choice.Any()) {
       // A way out was taken: a transition is under way, for a while.

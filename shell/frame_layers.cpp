@@ -1,6 +1,7 @@
 #include "shell/frame_layers.h"
 
 #include "platform/canvas.h"
+#include "platform/gui.h"
 #include "platform/image.h"
 #include "platform/particles.h"
 #include "platform/sprite.h"
@@ -40,7 +41,7 @@ void GameFrameLayers::Backdrop(const char* name, int fx) {
 }
 
 void GameFrameLayers::DrawGui() {
-  if (p_.drawGui && *p_.drawGui) (*p_.drawGui)();
+  if (p_.gui) p_.gui->DrawGui(*p_.canvas);
 }
 
 void GameFrameLayers::CursorStep() {

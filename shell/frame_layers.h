@@ -3,13 +3,12 @@
 // makes one per frame and hands it to the current screen.
 #pragma once
 
-#include <functional>
-
 #include "shell/screen.h"
 
 namespace zx {
 
 class BackdropLife;
+class GuiRoot;
 class ImageList;
 class TCursor;
 class TSpriteEngine;
@@ -23,8 +22,8 @@ class GameFrameLayers final : public FrameLayers {
     TSpriteEngine* engine = nullptr;
     TXParticleManager* particles = nullptr;
     const BackdropLife* backdrop = nullptr;
-    TCursor* cursor = nullptr;                     // null: no cursor layer
-    const std::function<void()>* drawGui = nullptr;  // unset: no GUI loaded
+    TCursor* cursor = nullptr;  // null: no cursor layer
+    GuiRoot* gui = nullptr;     // null: no GUI loaded
   };
   GameFrameLayers(const Parts& parts, float step) : p_(parts), step_(step) {}
 

@@ -15,7 +15,6 @@
 #include "persistence/share_screen.h"
 #include "platform/file_io.h"
 #include "platform/gui_loader.h"
-#include "screens/framework.h"
 #include "screens/screens.h"
 #include "screens/stage_flow.h"
 #include "shell/flow_check.h"
@@ -27,7 +26,6 @@
 namespace zx {
 
 namespace {
-Game* g_game = nullptr;
 constexpr const char* kConfigFile = "Config.cfg";
 constexpr const char* kPlayShortcut = "play.url";
 constexpr const char* kWindowIcon = "Data/icon.png";
@@ -36,9 +34,6 @@ constexpr const char* kGuiLayoutFile = "Data/gfx.fgg";
 // Scripts of long seeded runs are large, but not this large.
 constexpr size_t kMaxInputScriptBytes = size_t{1} << 30;
 }  // namespace
-
-Game& G() { return *g_game; }
-bool HaveGame() { return g_game != nullptr; }
 
 Game::Game(GameConfig cfg)
     : opt_(std::move(cfg.options)),
@@ -56,7 +51,6 @@ Game::Game(GameConfig cfg)
             if (self->device_) self->device_->GrabMouse(grab);
           },
           this) {
-  g_game = this;
   dataDir_ = std::move(cfg.dataDir);
   userDir_ = std::move(cfg.userDir);
   configPath_ = UserFile(userDir_, kConfigFile);
@@ -88,12 +82,15 @@ Game::Game(GameConfig cfg)
   ctx_.options = &opt_;
   ctx_.prefs = &prefs_;
   ctx_.scoreSend = &scoreSend_;
+  ui_.gui = &gui_;
+  ui_.states = &states_;
+  ui_.session = &session_;
+  ui_.playSound = [this](const std::string& name) { PlaySound(name); };
+  ui_.frame = [this](uint8_t state) { StandardFrame(state); };
+  ui_.setCursorVisible = [this](bool v) { SetCursorVisible(v); };
 }
 
-Game::~Game() {
-  FormDestroy();
-  if (g_game == this) g_game = nullptr;
-}
+Game::~Game() { FormDestroy(); }
 
 TCursor* Game::Cursor() const { return cursor_.Get(); }
 
@@ -134,8 +131,7 @@ bool Game::LoadGui() {
   gui_.SetResources(&images_, &fonts_);
   gui_.SetCanvas(&device_->Canvas());
   gui_.ClipboardText = [this] { return device_->ClipboardText(); };
-  layers_.drawGui = [this] { gui_.DrawGui(Canvas()); };
-  layers_.updateGui = [this] { gui_.UpdateGui(); };
+  guiLoaded_ = true;
   std::string err;
   if (!LoadGuiLayout(gui_, kGuiLayoutFile, err, GameGuiClasses(&session_))) {
     // The menus cannot work without their panels: say which file and why,
@@ -227,8 +223,7 @@ bool Game::FormCreate(int& exitCode) {
   session_.PlayerName = session_.PlayerNames[static_cast<size_t>(session_.CurrentPlayer)];
   sound_.LoadMusic("Sounds", session_.MusicVolume);
   sound_.OpenSounds("Sounds");
-  InstallDefaultStates();
-  InstallScreens(*this);
+  MakeScreenSets();
   states_.EnterState(gsLogo);
   device_->ShowSystemCursor(false);
   particles_ = std::make_unique<TXParticleManager>();
@@ -242,14 +237,11 @@ bool Game::FormCreate(int& exitCode) {
   // picture, under the banner.
   if (auto* victory = gui_.Find<TGuiForm>("scr_scene_victory"))
     victory->OverPicture = [this](TCanvas& c, float left, float top) { backdrop_.Draw(c, left, top); };
-  cursor_ = engine_->Spawn<TCursor>();
+  cursor_ = engine_->Spawn<TCursor>(particles_.get(), &input_);
   ctx_.cursor = cursor_.Get();
   share_ = std::make_unique<TShareScreen>();
   ctx_.share = share_.get();
   share_->LoadShareScreen(*device_, fonts_);
-  // Without a valid page there is nothing to draw, and quitting closes at once.
-  if (share_->Valid)
-    layers_.drawShareScreen = [this] { share_->DrawShareScreen(Canvas(), input_.pointerX, input_.pointerY); };
   Randomize();
   if (!LoadLevelSettings()) return false;
   play_ = std::make_unique<PlayModule>(ctx_, [this] { Randomize(); });
@@ -259,7 +251,7 @@ bool Game::FormCreate(int& exitCode) {
     StageFlowBackend flow = GameStageFlowBackend(ctx_, play_->GProc());
     flow.noteStageComplete = [this] { ++stagesCompleted; };
     flow.noteGameOver = [this] { ++gamesOver; };
-    flow_ = std::make_unique<StageFlowScreens>(Screens(), play_->GProc(), std::move(flow));
+    flow_ = std::make_unique<StageFlowScreens>(ui_, play_->GProc(), std::move(flow));
     flow_->Install();
     if (opt_.startStage > 0) flow_->StartFromHarness(*play_, opt_.startStage, opt_.difficulty, opt_.lives);
   }
@@ -317,125 +309,25 @@ void Game::StandardFrame(uint8_t s) {
     ctx_.gproc->DrawBackground();
   }
   RenderFrame(s == gsBriefingScene ? 0xFFFFFFFFu : 0xFF000000u);
-  if (layers_.updateGui) layers_.updateGui();
+  if (guiLoaded_) gui_.UpdateGui();
   Present();
 }
 
-void Game::InstallDefaultStates() {
-  states_.SetLegacyRows([this](uint8_t code, FrameLayers& layers) { LegacyRow(code, layers); },
-                        [this](uint8_t code) { return LegacyBackdrop(code); });
-  for (uint8_t code : kStateCodes) {
-    if (code == gsLogo) continue;
-    states_.SetEnter(code, [this, code] {
-      states_.Store(code);
-      switch (code) {
-        case gsShareScreen:
-          StartTimer1();
-          SetCursorVisible(true);
-          break;
-        case gsMainMenu:
-          session_.Lives = 3;
-          if (play_) play_->GProc().Field.ResetBonusesPending = true;
-          mouse_.ReleaseMouse();
-          SetCursorVisible(true);
-          break;
-        default:
-          SetCursorVisible(true);
-          break;
-      }
-    });
-    states_.SetTick(code, [this, code] { StandardFrame(code); });
-  }
-  InstallLogoState();
-}
-
-void Game::InstallLogoState() {
-  states_.SetEnter(gsLogo, [this] {
-    states_.Store(gsLogo);
-    session_.ScreenTicks = 0;
-    menuSprite = engine_->Spawn<TMenuSprite>(300.0f, 400.0f, "logo");
-  });
-  states_.SetTick(gsLogo, [this] {
-    int& t = session_.ScreenTicks;
-    if (menuSprite) {
-      if (t > 30 && t < 115) menuSprite->Alpha += 3;
-      if (t > 372 && t < 482) menuSprite->Alpha = menuSprite->Alpha < 5 ? 0 : menuSprite->Alpha - 2;
-    }
-    ++t;
-    RenderFrame(0xFF000000u);
-    Present();
-    if (t == 495) EndLogo();
-  });
-  states_.SetLeave(gsLogo, [this] {
-    if (menuSprite) menuSprite->Dead();
-    menuSprite = nullptr;
-  });
+void Game::MakeScreenSets() {
+  MenuBackend menu = GameMenuBackend(ctx_);
+  menu.closeQuery = [this] { return FormCloseQuery(); };
+  menu.options.toggleFullscreen = [this] {
+    // Back in a window, the device centres it on the desktop.
+    device_->SetFullscreen(device_->Windowed());
+    DisplayModeChosen();
+    return !device_->Windowed();
+  };
+  menus_ = std::make_unique<MenuScreens>(ctx_, ui_, std::move(menu));
+  menus_->Install();
 }
 
 void Game::EndLogo() {
-  states_.LeaveState(gsLogo);
-  if (session_.PlayerCount > 0) {
-    states_.EnterState(gsMainMenu);
-  } else {
-    states_.EnterState(gsEnterName);
-    ShowPanel("scr_mainmenu", false);
-  }
-}
-
-BackdropScene Game::LegacyBackdrop(uint8_t state) const {
-  BackdropScene scene = BackdropScene::kNone;
-  if (state == gsMainMenu || state == gsHighScores) scene = BackdropScene::kMenu;
-  return scene;
-}
-
-void Game::LegacyRow(uint8_t state, FrameLayers& L) {
-  const float step = L.Step(), pstep = L.Step() * 10;
-  auto call = [](const std::function<void()>& f) {
-    if (f) f();
-  };
-  switch (state) {
-    case gsMainMenu:
-      L.Backdrop("back", kFxBlend);
-      L.CollideSprites();
-      L.SpritePass(step);
-      L.DrawGui();
-      L.UpdateParticles(pstep);
-      L.DrawAllParticles();
-      L.CursorLayer();
-      break;
-    case gsHelp:
-      L.DrawGui();
-      L.SpritePass(1.0f);
-      L.UpdateParticles(0.01f);
-      L.ParticlePass();
-      L.CursorLayer();
-      break;
-    case gsHighScores:
-      L.Backdrop("back", kFxCopy);
-      L.SpritePass(step);
-      L.DrawGui();
-      L.UpdateParticles(pstep);
-      L.ParticlePass();
-      L.CursorLayer();
-      break;
-    case gsShareScreen:
-      L.MoveSprites(step);
-      L.UpdateParticles(pstep);
-      call(layers_.drawShareScreen);
-      L.CursorLayer();
-      break;
-    default:
-      DefaultRow(L);
-      break;
-  }
-}
-
-void Game::DefaultRow(FrameLayers& L) {
-  L.SpritePass(L.Step());
-  L.DrawGui();
-  L.UpdateParticles(L.Step() * 10);
-  L.ParticlePass();
-  L.CursorLayer();
+  if (menus_) menus_->Logo().End();
 }
 
 void Game::DeviceRender() {
@@ -447,7 +339,7 @@ void Game::DeviceRender() {
   parts.particles = particles_.get();
   parts.backdrop = &backdrop_;
   parts.cursor = cursor_.Get();
-  parts.drawGui = &layers_.drawGui;
+  parts.gui = guiLoaded_ ? &gui_ : nullptr;
   GameFrameLayers frame(parts, frameStep_);
   // The still backdrops move: the screen names this frame's scene, which advances before anything is drawn.
   const uint8_t state = states_.Current();
@@ -707,6 +599,7 @@ void Game::FormDestroy() {
   // Sprites are freed while the play part they may look at is still bound.
   if (engine_) engine_->Clear();
   flow_.reset();
+  menus_.reset();
   play_.reset();
   share_.reset();
   particles_.reset();

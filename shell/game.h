@@ -1,6 +1,7 @@
-// The main window and the context of long-lived singletons: platform
-// components, the session, the state table and the sprite engine. One
-// instance exists while the program runs; G() reaches it.
+// The main window and the owner of the long-lived objects: platform
+// components, the session, the state table, the sprite engine and the
+// screens. It fills one GameContext and one ScreenContext as start-up makes
+// each object, and hands them to the screens and actor families it builds.
 #pragma once
 
 #include <csignal>
@@ -23,6 +24,7 @@
 #include "platform/random.h"
 #include "platform/sound.h"
 #include "platform/sprite.h"
+#include "screens/framework.h"
 #include "shell/backdrop_life.h"
 #include "shell/game_context.h"
 #include "shell/harness.h"
@@ -37,19 +39,12 @@ namespace zx {
 struct ConfigLimits;
 class PlayModule;
 class StageFlowScreens;
+class MenuScreens;
 class FlowChecker;
 class TCursor;
 class TShareScreen;
 class TMenuSprite;
 class PlayerComfort;
-
-// Drawing layers that belong to later subsystems. Each is empty until the
-// subsystem that owns it installs itself; DeviceRender calls what is set.
-struct RenderLayers {
-  std::function<void()> drawGui;
-  std::function<void()> updateGui;
-  std::function<void()> drawShareScreen;
-};
 
 // How the program was started: the harness options plus the injected
 // pieces, so tests can run the whole shell on a NullDevice.
@@ -125,7 +120,6 @@ class Game final : public Shell {
   IOpener& Opener() { return *opener_; }
   IClock& Clock() { return *clock_; }
   RandomGen& Rng() { return rng_; }
-  RenderLayers& Layers() { return layers_; }
   GuiRoot& Gui() { return gui_; }
   // Shows or hides a GUI panel by name; nothing when it is absent.
   void ShowPanel(const std::string& name, bool visible);
@@ -160,6 +154,8 @@ class Game final : public Shell {
   void StartWindowTimer() override { StartTimer1(); }
   // The long-lived objects, for the screens and actor families made at start-up.
   GameContext& Context() { return ctx_; }
+  // The screens' panel context: the running slide and the pending choice.
+  ScreenContext& Ui() { return ui_; }
   // The options screen switched the display mode: from now on the live mode
   // is what a save writes, even in a run started with --fullscreen or --window.
   void DisplayModeChosen() { runFullscreen_.reset(); }
@@ -167,20 +163,14 @@ class Game final : public Shell {
   bool timerEnabled = false;   // the frame timer
   bool timer1Enabled = false;  // the 100 ms window timer
   int gamesOver = 0, stagesCompleted = 0;
-  TMenuSprite* menuSprite = nullptr;  // exists only in the logo state
 
  private:
   bool DeviceInitialize(std::string& error);
   bool LoadLevelSettings();
   ConfigLimits ConfigEditLimits() const;
   bool LoadGui();
-  void InstallDefaultStates();
-  // The layer rows of the states still served by function handlers, and
-  // the row of codes without a screen.
-  void LegacyRow(uint8_t state, FrameLayers& layers);
-  BackdropScene LegacyBackdrop(uint8_t state) const;
-  static void DefaultRow(FrameLayers& layers);
-  void InstallLogoState();
+  // The screens of every state, on the state table.
+  void MakeScreenSets();
   void WriteStatus();
   // Fires Timer1Timer once a whole 100 ms of the game's clock has passed
   // since the last firing while the timer is enabled.
@@ -208,9 +198,11 @@ class Game final : public Shell {
   StateMachine states_;
   FrameStepper stepper_;
   RandomGen rng_;
-  RenderLayers layers_;
   GuiRoot gui_;
+  bool guiLoaded_ = false;  // the layout's GUI is drawn and updated from then on
   GameContext ctx_;  // filled as start-up makes each object
+  ScreenContext ui_;  // outlives the screens below, which hold it
+  std::unique_ptr<MenuScreens> menus_;
   std::unique_ptr<PlayModule> play_;     // uses the members above; FormDestroy ends it first
   std::unique_ptr<StageFlowScreens> flow_;  // the screens around play, on play_'s controller
   std::unique_ptr<TShareScreen> share_;  // holds device textures: freed before the device
@@ -244,9 +236,5 @@ class Game final : public Shell {
 
 // The exit status of a run stopped by --check-flow.
 constexpr int kFlowCheckExit = 3;
-
-// The running game. Valid between the Game's construction and destruction.
-Game& G();
-bool HaveGame();
 
 }  // namespace zx

@@ -1,10 +1,9 @@
 #include "shell/menu_sprites.h"
 
-#include "shell/game.h"
-
 namespace zx {
 
-TCursor::TCursor(TSpriteEngine* engine) : TAnimatedSprite(engine) {
+TCursor::TCursor(TSpriteEngine* engine, TXParticleManager* particles, const InputState* input)
+    : TAnimatedSprite(engine), input_(input) {
   SetName("cursor");
   SetImageName("cursor");
   SetZ(1000);
@@ -15,8 +14,8 @@ TCursor::TCursor(TSpriteEngine* engine) : TAnimatedSprite(engine) {
   AnimLooped = true;
   DoAnimate = false;
   FollowPointer();
-  if (HaveGame()) {
-    Trail = G().Particles().SpawnEffect("Cursor.pss", X + PatternWidth() / 2.0f, Y + PatternHeight() / 2.0f);
+  if (particles) {
+    Trail = particles->SpawnEffect("Cursor.pss", X + PatternWidth() / 2.0f, Y + PatternHeight() / 2.0f);
     if (Trail) Trail->EffectName = "dontpaint";
   }
 }
@@ -24,9 +23,9 @@ TCursor::TCursor(TSpriteEngine* engine) : TAnimatedSprite(engine) {
 void TCursor::FollowPointer() {
   // The platform reports the pointer in window coordinates already, so the
   // frame and caption need no correction.
-  if (!HaveGame()) return;
-  X = static_cast<float>(G().Input().pointerX);
-  Y = static_cast<float>(G().Input().pointerY);
+  if (!input_) return;
+  X = static_cast<float>(input_->pointerX);
+  Y = static_cast<float>(input_->pointerY);
 }
 
 void TCursor::Move(float delta) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/input.h"
 #include "platform/particles.h"
 #include "platform/sprite.h"
 
@@ -11,8 +12,9 @@ namespace zx {
 
 class TCursor final : public TAnimatedSprite {
  public:
-  // Created once at start-up; lives until exit.
-  explicit TCursor(TSpriteEngine* engine);
+  // Created once at start-up; lives until exit. It follows the pointer of
+  // `input` and trails an effect of `particles` (either may be null).
+  TCursor(TSpriteEngine* engine, TXParticleManager* particles, const InputState* input);
   void Dead() override;
   void Move(float delta) override;
   void Draw() override;
@@ -20,6 +22,7 @@ class TCursor final : public TAnimatedSprite {
 
  private:
   void FollowPointer();
+  const InputState* input_;
 };
 
 class TMenuSprite final : public TSprite {

@@ -67,4 +67,8 @@ class Screen {
   virtual BackdropScene MovingBackdrop(uint8_t /*code*/) const { return BackdropScene::kNone; }
 };
 
+// The layers of a state without a row of its own: sprites, GUI, particles
+// at ten times the step, the cursor on top.
+void DefaultRow(FrameLayers& layers);
+
 }  // namespace zx

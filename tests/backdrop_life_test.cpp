@@ -107,8 +107,8 @@ TEST(BackdropsInGame, TheMenuEmbersLieOverTheBackdropAndUnderThePanels) {
   ASSERT_TRUE(g.Created());
   ASSERT_TRUE(g.StepUntil(gsMainMenu, 600));
   g.Steps(120);
-  EXPECT_EQ(g.G().Backdrop().Current(), Scene::kMenu);
-  EXPECT_GT(g.G().Backdrop().ParticleCount(), 50);
+  EXPECT_EQ(g.Game().Backdrop().Current(), Scene::kMenu);
+  EXPECT_GT(g.Game().Backdrop().ParticleCount(), 50);
   // In the frame: the backdrop picture, then every ember (the particle
   // image), all before the first panel text. The cursor's trail, drawn with
   // the same picture, comes after the panels.
@@ -122,7 +122,7 @@ TEST(BackdropsInGame, TheMenuEmbersLieOverTheBackdropAndUnderThePanels) {
   }
   ASSERT_GE(back, 0);
   ASSERT_GE(firstText, 0);
-  EXPECT_GE(embersUnder, g.G().Backdrop().ParticleCount() * 9 / 10);
+  EXPECT_GE(embersUnder, g.Game().Backdrop().ParticleCount() * 9 / 10);
   EXPECT_GT(embersUnder, 50);
 }
 

@@ -60,10 +60,10 @@ TEST_P(ClosingScreens, ALostGameWithKeysAtAnyPaceEndsInTheMenus) {
   opt.checkFlow = true;
   zxtest::InProcessGame game(dir, opt);
   ASSERT_TRUE(game.Created());
-  for (long k = 0; k < t.ticks && game.G().Step(); ++k) {
+  for (long k = 0; k < t.ticks && game.Game().Step(); ++k) {
   }
-  EXPECT_EQ(game.G().FlowViolation(), "");
-  EXPECT_EQ(game.G().gamesOver, 1) << "the undefended game is lost within the run";
+  EXPECT_EQ(game.Game().FlowViolation(), "");
+  EXPECT_EQ(game.Game().gamesOver, 1) << "the undefended game is lost within the run";
   const uint8_t s = game.State();
   EXPECT_TRUE(s == zx::gsMainMenu || s == zx::gsHighScores || s == zx::gsExitGamePrompt)
       << "ended in state " << int(s) << " (" << zx::StateName(s) << ")";

@@ -88,20 +88,20 @@ TEST_P(FlowMonkey, RandomInputNeverFindsAStateThatCannotBeLeft) {
   CheckedGame game(dir, OptionsOf(c));
   ASSERT_TRUE(game.Created());
   zxtest::Monkey monkey(c.seed, c.escapes);
-  const long ran = monkey.Run(game.G(), c.ticks);
-  const zx::FlowChecker* check = game.G().FlowCheck();
+  const long ran = monkey.Run(game.Game(), c.ticks);
+  const zx::FlowChecker* check = game.Game().FlowCheck();
   std::string seen;
   for (int code = 0; code < 256; ++code)
     if (check->Seen().test(static_cast<size_t>(code))) seen += " " + std::to_string(code);
   std::printf("%s: %ld ticks, states seen:%s\n", c.what, ran, seen.c_str());
   const std::string replay = "/tmp/zarvex-monkey-" + std::to_string(c.seed) + ".txt";
-  if (!game.G().FlowViolation().empty()) {
+  if (!game.Game().FlowViolation().empty()) {
     std::ofstream(replay) << monkey.Script();
   }
-  EXPECT_EQ(game.G().FlowViolation(), "") << "replay: zarvex --headless --uncapped " << ReplayArgs(c)
+  EXPECT_EQ(game.Game().FlowViolation(), "") << "replay: zarvex --headless --uncapped " << ReplayArgs(c)
                                           << " --input " << replay << "\nstates seen:" << seen;
   // Quitting is kept out of reach, so each seed covers its whole length.
-  EXPECT_EQ(ran, c.ticks) << "ended in state " << int(game.G().States().Current());
+  EXPECT_EQ(ran, c.ticks) << "ended in state " << int(game.Game().States().Current());
   for (uint8_t must : c.mustSee)
     EXPECT_TRUE(check->Seen().test(must)) << "state " << int(must) << " never reached; seen:" << seen;
 }
@@ -136,36 +136,41 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FlowCheck, ABrokenRouteStopsTheRunWithTheLineNamingTheState) {
   struct Break {
     const char* what;
-    std::function<void(zx::StateMachine&)> apply;
+    // The broken step of the help screen, on the game's panel context; unset, the real one runs.
+    std::function<void(zx::ScreenContext&)> enter, tick;
     const char* expected;
   };
   const Break breaks[] = {
-      {"the back choice has no route",
-       [](zx::StateMachine& st) {
-         st.SetTick(zx::gsHelp, [] {
-           zx::TickPanel(zx::gsHelp, "scr_help", [] { zx::ChooseAndSlideOut(1, "scr_help"); }, {});
-         });
+      {"the back choice has no route", {},
+       [](zx::ScreenContext& c) {
+         c.TickPanel(zx::gsHelp, "scr_help", [&c] { c.ChooseAndSlideOut(1, "scr_help"); }, {});
        },
        "its slide is over, yet the screen stays"},
       {"the panel is never shown",
-       [](zx::StateMachine& st) {
-         st.SetEnter(zx::gsHelp, [] {
-           zx::EnterPanel(zx::gsHelp, "scr_help", [] {
-             if (zx::TGuiControl* p = zx::Screens().Find("scr_help")) p->SetVisible(false);
-           });
+       [](zx::ScreenContext& c) {
+         c.EnterPanel(zx::gsHelp, "scr_help", [&c] {
+           if (zx::TGuiControl* p = c.Find("scr_help")) p->SetVisible(false);
          });
        },
-       "its panel scr_help is not shown"},
-      {"the slide-out restarts for ever",
-       [](zx::StateMachine& st) {
-         st.SetTick(zx::gsHelp, [] {
-           zx::ScreenContext& c = zx::Screens();
-           if (c.choice.Any() && c.slide.StepsLeft < 2) zx::SlidePanelOut("scr_help");
-           zx::TickPanel(zx::gsHelp, "scr_help", [] { zx::ChooseAndSlideOut(1, "scr_help"); },
-                         {{1, zx::gsMainMenu}});
-         });
+       {}, "its panel scr_help is not shown"},
+      {"the slide-out restarts for ever", {},
+       [](zx::ScreenContext& c) {
+         if (c.choice.Any() && c.slide.StepsLeft < 2) c.SlidePanelOut("scr_help");
+         c.TickPanel(zx::gsHelp, "scr_help", [&c] { c.ChooseAndSlideOut(1, "scr_help"); },
+                     {{1, zx::gsMainMenu}});
        },
        "a way out was chosen 601 ticks ago"},
+  };
+  // The real help screen with one step swapped for the broken one.
+  struct BrokenHelp final : zx::Screen {
+    BrokenHelp(zx::Screen& r, zx::ScreenContext& c, const Break& b) : real(r), ui(c), broken(b) {}
+    void Enter(uint8_t code) override { broken.enter ? broken.enter(ui) : real.Enter(code); }
+    void Tick(uint8_t code) override { broken.tick ? broken.tick(ui) : real.Tick(code); }
+    void Leave(uint8_t code) override { real.Leave(code); }
+    void Render(uint8_t code, zx::FrameLayers& layers) override { real.Render(code, layers); }
+    zx::Screen& real;
+    zx::ScreenContext& ui;
+    const Break& broken;
   };
   for (const Break& b : breaks) {
     SCOPED_TRACE(b.what);
@@ -178,15 +183,19 @@ TEST(FlowCheck, ABrokenRouteStopsTheRunWithTheLineNamingTheState) {
     opt.ticks = 3000;
     CheckedGame game(dir, opt);
     ASSERT_TRUE(game.Created());
-    b.apply(game.G().States());
-    for (int i = 0; i < 496; ++i) game.G().Step();
-    ASSERT_EQ(game.G().States().Current(), zx::gsMainMenu);
-    game.G().States().Change(zx::gsHelp);
-    EXPECT_EQ(game.G().Run(), zx::kFlowCheckExit);
-    const std::string& line = game.G().FlowViolation();
+    zx::StateMachine& st = game.Game().States();
+    ASSERT_NE(st.ScreenOf(zx::gsHelp), nullptr);
+    BrokenHelp broken(*st.ScreenOf(zx::gsHelp), game.Game().Ui(), b);
+    st.SetScreen(zx::gsHelp, &broken);
+    for (int i = 0; i < 496; ++i) game.Game().Step();
+    ASSERT_EQ(game.Game().States().Current(), zx::gsMainMenu);
+    game.Game().States().Change(zx::gsHelp);
+    EXPECT_EQ(game.Game().Run(), zx::kFlowCheckExit);
+    const std::string& line = game.Game().FlowViolation();
     EXPECT_NE(line.find("state 6 (gsHelp)"), std::string::npos) << line;
     EXPECT_NE(line.find(b.expected), std::string::npos) << line;
     EXPECT_EQ(line.find("tick "), 12u) << line;
+    st.SetScreen(zx::gsHelp, &broken.real);
   }
 }
 
@@ -202,11 +211,11 @@ TEST(FlowCheck, TheBinaryReplaysAMonkeyRunToTheSameEnd) {
     CheckedGame game(dir, OptionsOf(c));
     ASSERT_TRUE(game.Created());
     zxtest::Monkey monkey(c.seed);
-    ASSERT_EQ(monkey.Run(game.G(), c.ticks), c.ticks);
-    ASSERT_EQ(game.G().FlowViolation(), "");
+    ASSERT_EQ(monkey.Run(game.Game(), c.ticks), c.ticks);
+    ASSERT_EQ(game.Game().FlowViolation(), "");
     script = monkey.Script();
-    state = game.G().States().Current();
-    score = game.G().S().GetScore();
+    state = game.Game().States().Current();
+    score = game.Game().S().GetScore();
   }
   WriteProfile(dir);
   dir.Write("monkey.txt", script);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "screens/framework.h"
 #include "core/session.h"
 #include "shell/states.h"
+#include "tests/function_screen.h"
 
 namespace zx {
 namespace {
@@ -118,7 +120,7 @@ class HighScoreScreens : public ::testing::Test {
     ctx.gui = &gui;
     ctx.states = &states;
     ctx.session = &session;
-    states.SetEnter(gsMainMenu, [this] { states.Store(gsMainMenu); });
+    others.At(gsMainMenu).enter = [this] { states.Store(gsMainMenu); };
     TGuiForm* p = Panel("scr_highscore");
     for (const char* b : {"b_highscore_easy", "b_highscore_medium", "b_highscore_hard", "b_highscore_back",
                           "b_highscore_clear", "b_highscore_view"})
@@ -130,7 +132,8 @@ class HighScoreScreens : public ::testing::Test {
         p->Add<TGuiLabel>()->Name = "t" + std::to_string(col) + "_" + std::to_string(d);
     TGuiForm* clear = Panel("scr_clear");
     for (const char* b : {"b_clear_yes", "b_clear_no"}) clear->Add<TGuiButton>()->Name = b;
-    InstallHighScoreScreens(states, gui);
+    screens = std::make_unique<zx::HighScoreScreens>(ctx);
+    screens->Install();
   }
   TGuiForm* Panel(const char* name) {
     auto* p = gui.Add<TGuiForm>();
@@ -153,9 +156,10 @@ class HighScoreScreens : public ::testing::Test {
 
   GuiRoot gui;
   StateMachine states;
+  zxtest::FunctionScreens others{states};
   Session session;
   ScreenContext ctx;
-  ScreenBinding binding{ctx};
+  std::unique_ptr<zx::HighScoreScreens> screens;
 };
 
 TEST_F(HighScoreScreens, OpensOnTheViewedTableAndTabsSwitchIt) {

@@ -29,7 +29,7 @@ class InProcessGame {
   InProcessGame& operator=(const InProcessGame&) = delete;
 
   bool Created() const { return created_; }
-  zx::Game& G() { return *game_; }
+  zx::Game& Game() { return *game_; }
   zx::NullDevice& Device() { return *device_; }
   zx::RecordingOpener& Opener() { return *opener_; }
   uint8_t State() { return game_->States().Current(); }

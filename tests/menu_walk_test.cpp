@@ -46,7 +46,7 @@ TEST(MenuWalk, TheMainMenuGreetsThePlayerOfTheProfile) {
   ASSERT_TRUE(g.StepUntil(gsMainMenu, 600));
   g.Steps(1);
   EXPECT_TRUE(g.FrameHasText("Hello, Kolya!")) << "the hello label";
-  EXPECT_EQ(g.G().S().Lives, 3);
+  EXPECT_EQ(g.Game().S().Lives, 3);
 }
 
 TEST(MenuWalk, HelpPagesThroughAllNineteenAndLeavesWithoutItsPicture) {
@@ -58,7 +58,7 @@ TEST(MenuWalk, HelpPagesThroughAllNineteenAndLeavesWithoutItsPicture) {
   ASSERT_TRUE(g.Click("b_mainmenu_help"));
   EXPECT_EQ(g.State(), gsHelp);
   g.Steps(kSlideTicks);
-  EXPECT_EQ(g.G().S().HelpPage, 0);
+  EXPECT_EQ(g.Game().S().HelpPage, 0);
   EXPECT_TRUE(g.FrameHasText("Hero "));
   EXPECT_TRUE(g.FrameHasText("shelter from evil enemies."));
   EXPECT_TRUE(g.FrameHasImage("kobrik_diwet"));
@@ -69,7 +69,7 @@ TEST(MenuWalk, HelpPagesThroughAllNineteenAndLeavesWithoutItsPicture) {
     ASSERT_TRUE(g.Click("b_help_next"));
     g.Steps(1);
     const int shown = page > 18 ? 18 : page;  // next on the last page keeps it
-    EXPECT_EQ(g.G().S().HelpPage, shown);
+    EXPECT_EQ(g.Game().S().HelpPage, shown);
     FillHelpPage(shown, title, body);
     EXPECT_TRUE(g.FrameHasText(title.Get(0))) << "page " << shown;
     EXPECT_TRUE(g.FrameHasText(body.Get(0))) << "page " << shown;
@@ -78,7 +78,7 @@ TEST(MenuWalk, HelpPagesThroughAllNineteenAndLeavesWithoutItsPicture) {
   EXPECT_TRUE(g.FrameHasText("https://zarvex.example.org/"));
   EXPECT_TRUE(g.FrameHasImage("zvezda"));
   for (int i = 0; i < 19; ++i) ASSERT_TRUE(g.Click("b_help_previous"));
-  EXPECT_EQ(g.G().S().HelpPage, 0) << "previous on page 0 keeps it";
+  EXPECT_EQ(g.Game().S().HelpPage, 0) << "previous on page 0 keeps it";
   EXPECT_EQ(g.SpritesNamed("help"), 1);
 
   ASSERT_TRUE(g.Click("b_help_back"));
@@ -95,12 +95,12 @@ TEST(MenuWalk, ClosingDuringHelpAndAnsweringNoReturnsToAMenuWithoutTheHelpPictur
   InProcessGame g(dir);
   ASSERT_TRUE(g.Created());
   ASSERT_TRUE(g.StepUntil(gsMainMenu, 600));
-  TGuiControl* help = g.G().Gui().FindControl("scr_help");
+  TGuiControl* help = g.Game().Gui().FindControl("scr_help");
   ASSERT_NE(help, nullptr);
   const int homeLeft = help->Left(), homeTop = help->Top();
   ASSERT_TRUE(g.Click("b_mainmenu_help"));
   g.Steps(40);  // halfway through the slide
-  EXPECT_FALSE(g.G().FormCloseQuery());
+  EXPECT_FALSE(g.Game().FormCloseQuery());
   EXPECT_EQ(g.State(), gsExitGamePrompt);
   g.Steps(kSlideTicks);
   ASSERT_TRUE(g.Click("b_exit_no"));
@@ -129,7 +129,7 @@ TEST(MenuWalk, EscOpensTheQuitPromptWhereEscAndNoLeadBackAndYesQuits) {
   g.Steps(kSlideTicks);
   ASSERT_TRUE(g.Click("b_exit_yes"));
   int ticks = 0;
-  while (g.G().Step() && ticks < 200) ++ticks;
+  while (g.Game().Step() && ticks < 200) ++ticks;
   EXPECT_LT(ticks, 200) << "the loop ended";
   EXPECT_GE(ticks, 100) << "after the slide-out";
   EXPECT_EQ(g.State(), gsShareScreen);
@@ -141,7 +141,7 @@ TEST(MenuWalk, TheLogoButtonOpensTheWebShortcutOnlyWhenItExists) {
   InProcessGame g(dir);
   ASSERT_TRUE(g.Created());
   ASSERT_TRUE(g.StepUntil(gsMainMenu, 600));
-  auto* opener = dynamic_cast<RecordingOpener*>(&g.G().Opener());
+  auto* opener = dynamic_cast<RecordingOpener*>(&g.Game().Opener());
   ASSERT_NE(opener, nullptr);
   ASSERT_TRUE(g.Click("b_mainmenu_logo"));
   EXPECT_TRUE(opener->opened.empty());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "screens/framework.h"
 #include "core/session.h"
 #include "shell/states.h"
+#include "tests/function_screen.h"
 
 namespace zx {
 namespace {
@@ -129,7 +131,7 @@ class OptionsScreens : public ::testing::Test {
     ctx.states = &states;
     ctx.session = &session;
     ctx.playSound = [this](const std::string& n) { log.push_back(n); };
-    states.SetEnter(gsMainMenu, [this] { states.Store(gsMainMenu); });
+    others.At(gsMainMenu).enter = [this] { states.Store(gsMainMenu); };
     Panel("scr_options");
     for (const char* b : {"b_options_back", "b_options_graphics", "b_options_sound", "b_options_controls"})
       Add<TGuiButton>(b);
@@ -155,7 +157,8 @@ class OptionsScreens : public ::testing::Test {
     b.toggleFullscreen = [this] { return fullscreen = !fullscreen; };
     b.toggleAntialias = [this] { return antialias = !antialias; };
     b.saveSettings = [this] { log.push_back("save"); };
-    InstallOptionsScreens(states, gui, b);
+    screens = std::make_unique<zx::OptionsScreens>(ctx, b);
+    screens->Install();
   }
   void Panel(const char* name) {
     panel = gui.Add<TGuiForm>();
@@ -198,9 +201,10 @@ class OptionsScreens : public ::testing::Test {
 
   GuiRoot gui;
   StateMachine states;
+  zxtest::FunctionScreens others{states};
   Session session;
   ScreenContext ctx;
-  ScreenBinding binding{ctx};
+  std::unique_ptr<zx::OptionsScreens> screens;
   TGuiForm* panel = nullptr;
   std::vector<std::string> log;
   bool fullscreen = false, antialias = true;

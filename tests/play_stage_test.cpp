@@ -13,6 +13,7 @@
 #include "actors/hero.h"
 #include "actors/mushrooms.h"
 #include "actors/scenery.h"
+#include "tests/function_screen.h"
 #include "tests/play_fixture.h"
 
 namespace zx {
@@ -23,9 +24,9 @@ using StageControl = PlayFixture;
 // Records the handlers the controller runs; enter handlers store their code.
 class StateLog {
  public:
-  StateLog(StateMachine& states, std::initializer_list<uint8_t> codes) {
+  StateLog(StateMachine& states, std::initializer_list<uint8_t> codes) : screens_(states) {
     for (uint8_t code : codes) {
-      states.Set(code, {[this, &states, code] {
+      screens_.Set(code, {[this, &states, code] {
                           log.push_back("enter " + std::to_string(code));
                           states.Store(code);
                         },
@@ -33,6 +34,9 @@ class StateLog {
     }
   }
   std::vector<std::string> log;
+
+ private:
+  zxtest::FunctionScreens screens_;
 };
 
 TGrib* PlantAt(PlayWorld& w, int kind, int row, int col) {

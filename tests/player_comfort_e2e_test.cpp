@@ -69,7 +69,7 @@ void RunInProcess(const GameDir& dir, const std::string& script, int startStage,
   opt.inputPath = dir.File("in.txt");
   zxtest::InProcessGame run(dir, opt);
   EXPECT_TRUE(run.Created());
-  for (int t = 0; t < ticks && run.G().Step(); ++t) each(run.G(), t);
+  for (int t = 0; t < ticks && run.Game().Step(); ++t) each(run.Game(), t);
 }
 
 TEST(LogoSkip, EveryConfirmingInputEndsTheLogoAsItsLastTickWould) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "screens/framework.h"
 #include "core/session.h"
 #include "shell/states.h"
+#include "tests/function_screen.h"
 
 namespace zx {
 namespace {
@@ -104,7 +106,7 @@ class ProfileScreens : public ::testing::Test {
     ctx.states = &states;
     ctx.session = &session;
     ctx.playSound = [this](const std::string& n) { sounds.push_back(n); };
-    states.SetEnter(gsMainMenu, [this] { states.Store(gsMainMenu); });
+    others.At(gsMainMenu).enter = [this] { states.Store(gsMainMenu); };
     Panel("scr_entername");
     Edit("edit_name1");
     Button("b_entername_create");
@@ -120,7 +122,8 @@ class ProfileScreens : public ::testing::Test {
     auto* l = panel->Add<TGuiLabel>();
     l->Name = "delete_name";
     for (const char* b : {"b_delete_yes", "b_delete_no"}) Button(b);
-    InstallProfileScreens(states, gui);
+    screens = std::make_unique<zx::ProfileScreens>(ctx);
+    screens->Install();
   }
   void Panel(const char* name) {
     panel = gui.Add<TGuiForm>();
@@ -159,9 +162,10 @@ class ProfileScreens : public ::testing::Test {
 
   GuiRoot gui;
   StateMachine states;
+  zxtest::FunctionScreens others{states};
   Session session;
   ScreenContext ctx;
-  ScreenBinding binding{ctx};
+  std::unique_ptr<zx::ProfileScreens> screens;
   TGuiForm* panel = nullptr;
   TGuiListBox* list = nullptr;
   std::vector<std::string> sounds;

@@ -370,14 +370,14 @@ TEST(OnlineTable, TheViewButtonOpensTheTableOfTheDifficultyShown) {
   ASSERT_TRUE(g.Click("b_mainmenu_highscore"));
   ASSERT_TRUE(g.StepUntil(gsHighScores, 5));
   g.Steps(kSlideTicks);
-  g.G().S().Difficulty = 2;  // the last game was hard; the table shown is another
+  g.Game().S().Difficulty = 2;  // the last game was hard; the table shown is another
   const std::string base = "http://scores.example.test:8080/cgi/version.pl?prg=Zarvex&show&type=";
   ASSERT_TRUE(g.Click("b_highscore_view"));
   ASSERT_TRUE(g.Click("b_highscore_medium"));
   ASSERT_TRUE(g.Click("b_highscore_view"));
   EXPECT_EQ(g.Opener().opened, (std::vector<std::string>{base + "0", base + "1"}));
   g.Steps(kSlideTicks);
-  EXPECT_EQ(g.G().States().Current(), gsHighScores) << "the game stays on its screen";
+  EXPECT_EQ(g.Game().States().Current(), gsHighScores) << "the game stays on its screen";
   EXPECT_TRUE(g.Device().notices.empty());
 
   // Without the settings file nothing opens and the player is told.

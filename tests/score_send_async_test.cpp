@@ -68,7 +68,7 @@ SendRun RunSend(const std::string& name, bool escapeWhileSending) {
   {
     zxtest::InProcessGame run(dir, opt);
     EXPECT_TRUE(run.Created());
-    Game& game = run.G();
+    Game& game = run.Game();
     NullDevice* dev = &run.Device();
     game.Step();
     game.States().LeaveState(gsPlaying);

@@ -9,6 +9,7 @@
 #include "screens/framework.h"
 #include "core/session.h"
 #include "shell/states.h"
+#include "tests/function_screen.h"
 
 namespace zx {
 namespace {
@@ -161,7 +162,7 @@ TEST(SlideTable, EachPanelSlidesFromAndToItsPlaces) {
 // bound for the handlers.
 class Screens : public ::testing::Test {
  protected:
-  Screens() {
+  void SetUp() override {
     help_ = gui_.Add<TGuiForm>();
     help_->Name = "scr_help";
     help_->SetBounds(200, 100, 400, 300);
@@ -175,12 +176,12 @@ class Screens : public ::testing::Test {
     ctx_.session = &session_;
     ctx_.playSound = [this](const std::string& n) { log_.push_back("sound " + n); };
     ctx_.frame = [this](uint8_t s) { log_.push_back("frame " + std::to_string(s)); };
-    states_.Set(gsMainMenu, {[this] {
+    others_.Set(gsMainMenu, {[this] {
                                states_.Store(gsMainMenu);
                                log_.push_back("enter 4");
                              },
                              nullptr, nullptr});
-    states_.Set(gsOptions, {[this] {
+    others_.Set(gsOptions, {[this] {
                               states_.Store(gsOptions);
                               log_.push_back("enter 7");
                             },
@@ -188,7 +189,7 @@ class Screens : public ::testing::Test {
   }
 
   void InstallHelp(std::function<void()> onEsc) {
-    InstallPanelScreen(states_,
+    ctx_.InstallPanelScreen(
                        {.state = gsHelp,
                         .panel = "scr_help",
                         .prepare = [this] { log_.push_back("prepare"); },
@@ -214,12 +215,12 @@ class Screens : public ::testing::Test {
   Pos HelpAt() const { return {help_->Left(), help_->Top()}; }
 
   GuiRoot gui_;
-  TGuiForm* help_;
-  TGuiForm* drop_;
+  TGuiForm* help_ = nullptr;
+  TGuiForm* drop_ = nullptr;
   StateMachine states_;
+  zxtest::FunctionScreens others_{states_};
   Session session_;
   ScreenContext ctx_;
-  ScreenBinding bind_{ctx_};
   std::vector<std::string> log_;
 };
 
@@ -244,7 +245,7 @@ TEST_F(Screens, AChoiceActsOnlyOnceItsSlideIsDoneThenRestoresLeavesStepsAndEnter
   for (int i = 0; i < 10; ++i) Tick();
   ASSERT_EQ(HelpAt(), (Pos{290, -440}));
   // A click during the slide-in slides out from wherever the panel is.
-  ASSERT_TRUE(ChooseAndSlideOut(1, "scr_help"));
+  ASSERT_TRUE(ctx_.ChooseAndSlideOut(1, "scr_help"));
   EXPECT_EQ(ctx_.slide.StartX, 290);
   EXPECT_EQ(ctx_.slide.StartY, -440);
   EXPECT_EQ(ctx_.slide.HomeLeft, 200) << "home stays the layout place";
@@ -263,11 +264,11 @@ TEST_F(Screens, OnceAChoiceIsPendingADifferentOneIsIgnored) {
   InstallHelp(nullptr);
   states_.EnterState(gsHelp);
   for (int i = 0; i < 101; ++i) Tick();
-  ASSERT_TRUE(ChooseAndSlideOut(2, "scr_help"));
+  ASSERT_TRUE(ctx_.ChooseAndSlideOut(2, "scr_help"));
   for (int i = 0; i < 5; ++i) Tick();
   const Pos at = HelpAt();
-  EXPECT_TRUE(OtherChoicePending(1));
-  EXPECT_FALSE(ChooseAndSlideOut(1, "scr_help"));
+  EXPECT_TRUE(ctx_.OtherChoicePending(1));
+  EXPECT_FALSE(ctx_.ChooseAndSlideOut(1, "scr_help"));
   EXPECT_FALSE(ctx_.choice.Test(1));
   EXPECT_EQ(ctx_.slide.StartX, 200) << "the running slide-out was not restarted";
   EXPECT_EQ(HelpAt(), at);
@@ -276,7 +277,7 @@ TEST_F(Screens, OnceAChoiceIsPendingADifferentOneIsIgnored) {
 }
 
 TEST_F(Screens, EscDuringTheSlideOutRestartsItFromTheCurrentPlace) {
-  InstallHelp([] { ChooseAndSlideOut(1, "scr_help"); });
+  InstallHelp([this] { ctx_.ChooseAndSlideOut(1, "scr_help"); });
   states_.EnterState(gsHelp);
   for (int i = 0; i < 101; ++i) Tick();
   ASSERT_TRUE(ctx_.slide.SlideDone);
@@ -299,9 +300,9 @@ TEST_F(Screens, EscDuringTheSlideOutRestartsItFromTheCurrentPlace) {
 // The same key pressed again and again, however often, still lets the screen
 // go: a restart that would not move the panel leaves the running slide be.
 TEST_F(Screens, RepeatingTheLeavingKeyAtAnyPaceStillLeaves) {
-  InstallPanelScreen(states_, {.state = gsChooseDifficulty,
+  ctx_.InstallPanelScreen({.state = gsChooseDifficulty,
                                .panel = "scr_choosedif",
-                               .onEsc = [] { ChooseAndSlideOut(1, "scr_choosedif"); },
+                               .onEsc = [this] { ctx_.ChooseAndSlideOut(1, "scr_choosedif"); },
                                .routes = {{1, gsMainMenu}}});
   // 100 is the pace that held the country screen: the slide-out stops 20
   // pixels short after its 100 moves, and the next press came just before
@@ -321,9 +322,9 @@ TEST_F(Screens, RepeatingTheLeavingKeyAtAnyPaceStillLeaves) {
 }
 
 TEST_F(Screens, AVerticalDropStopsShortWhileShownAndIsPutBackOnLeaving) {
-  InstallPanelScreen(states_, {.state = gsChooseDifficulty,
+  ctx_.InstallPanelScreen({.state = gsChooseDifficulty,
                                .panel = "scr_choosedif",
-                               .onEsc = [] { ChooseAndSlideOut(1, "scr_choosedif"); },
+                               .onEsc = [this] { ctx_.ChooseAndSlideOut(1, "scr_choosedif"); },
                                .routes = {{1, gsMainMenu}}});
   states_.EnterState(gsChooseDifficulty);
   EXPECT_EQ((Pos{drop_->Left(), drop_->Top()}), (Pos{250, -500}));
@@ -364,12 +365,14 @@ TEST_F(Screens, BindScreenButtonsSetsClickHandlersByNameAndReportsTheMissing) {
 }
 
 TEST(ScreensUnbound, HelpersDoNothingWithoutAGame) {
-  // No game and no binding: an empty context, and nothing breaks.
-  EnterPanel(gsHelp, "scr_help");
-  StepPanelSlide("scr_help");
-  EXPECT_FALSE(ActOnChoices("scr_help", {{1, gsMainMenu}}));
-  LeavePanel("scr_help");
-  PlayCheck();
+  // No game: an empty context (no GUI, no states, no session), and nothing breaks.
+  ScreenContext empty;
+  empty.EnterPanel(gsHelp, "scr_help");
+  empty.StepPanelSlide("scr_help");
+  EXPECT_FALSE(empty.ActOnChoices("scr_help", {{1, gsMainMenu}}));
+  empty.LeavePanel("scr_help");
+  empty.PlayCheck();
+  empty.InstallPanelScreen({.state = gsHelp, .panel = "scr_help"});
 }
 
 }  // namespace

@@ -441,8 +441,8 @@ TEST(ShareScreenInGame, AThreeSecondWaitShowsFourThreeTwoOneThenEscCloses) {
   AddShortcut(dir);
   ShareGame g(dir);
   ASSERT_TRUE(g.Created());
-  ASSERT_NE(g.G().Share(), nullptr);
-  ASSERT_TRUE(g.G().Share()->Valid) << g.G().Share()->Problem;
+  ASSERT_NE(g.Game().Share(), nullptr);
+  ASSERT_TRUE(g.Game().Share()->Valid) << g.Game().Share()->Problem;
   ASSERT_TRUE(g.Quit());
   // The state is entered inside a tick whose frame was the prompt's; from
   // then on each 10 ms tick draws one frame. "4" is up until 100 ms after
@@ -450,25 +450,25 @@ TEST(ShareScreenInGame, AThreeSecondWaitShowsFourThreeTwoOneThenEscCloses) {
   std::vector<std::pair<std::string, int>> runs;
   for (int tick = 1; tick <= 299; ++tick) {
     // Esc halfway and in the last waiting tick is refused.
-    if (tick == 150 || tick == 299) g.G().FormKeyUp(27);
-    ASSERT_TRUE(g.G().Step()) << "tick " << tick;
+    if (tick == 150 || tick == 299) g.Game().FormKeyUp(27);
+    ASSERT_TRUE(g.Game().Step()) << "tick " << tick;
     const std::string f = g.Figure();
     if (runs.empty() || runs.back().first != f) runs.push_back({f, 0});
     ++runs.back().second;
     if (tick == 150) {
       EXPECT_TRUE(g.FrameHasImage("wdata/button_exit_wait.png"));
       EXPECT_TRUE(g.FrameHasImage("wdata/thanks.png"));
-      EXPECT_FALSE(g.G().FormCloseQuery()) << "the close box waits too";
+      EXPECT_FALSE(g.Game().FormCloseQuery()) << "the close box waits too";
     }
   }
   const std::vector<std::pair<std::string, int>> want = {{"4", 9}, {"3", 100}, {"2", 100}, {"1", 90}};
   EXPECT_EQ(runs, want);
   EXPECT_EQ(g.State(), gsShareScreen);
-  EXPECT_EQ(g.G().Share()->Countdown, 1);
-  g.G().FormKeyUp(27);
-  EXPECT_FALSE(g.G().Step()) << "Esc closes once the countdown is over";
+  EXPECT_EQ(g.Game().Share()->Countdown, 1);
+  g.Game().FormKeyUp(27);
+  EXPECT_FALSE(g.Game().Step()) << "Esc closes once the countdown is over";
   EXPECT_EQ(g.Figure(), "");
-  EXPECT_EQ(g.G().Share()->Countdown, 0);
+  EXPECT_EQ(g.Game().Share()->Countdown, 0);
 }
 
 TEST(ShareScreenInGame, TheExitButtonClosesOnceUsableAndTheSiteButtonOpensTheShortcut) {
@@ -477,22 +477,22 @@ TEST(ShareScreenInGame, TheExitButtonClosesOnceUsableAndTheSiteButtonOpensTheSho
   ShareGame g(dir);
   ASSERT_TRUE(g.Created());
   ASSERT_TRUE(g.Quit());
-  auto* opener = dynamic_cast<RecordingOpener*>(&g.G().Opener());
+  auto* opener = dynamic_cast<RecordingOpener*>(&g.Game().Opener());
   ASSERT_NE(opener, nullptr);
-  const TButton& site = g.G().Share()->Buttons.at(0);
-  const TButton& exit = g.G().Share()->Buttons.at(1);
-  g.G().FormMouseUp(0, site.X + 1, site.Y + 1);
+  const TButton& site = g.Game().Share()->Buttons.at(0);
+  const TButton& exit = g.Game().Share()->Buttons.at(1);
+  g.Game().FormMouseUp(0, site.X + 1, site.Y + 1);
   ASSERT_EQ(opener->opened.size(), 1u);
   EXPECT_EQ(opener->opened[0], ReadUrlShortcut("website.url"));
-  g.G().Input().PointerTo(exit.X + 5, exit.Y + 5);
-  g.G().Input().MouseButton(0, true);
-  g.G().Input().MouseButton(0, false);
-  ASSERT_TRUE(g.G().Step()) << "the waiting exit button does not close";
-  for (int i = 0; i < 300; ++i) ASSERT_TRUE(g.G().Step());
+  g.Game().Input().PointerTo(exit.X + 5, exit.Y + 5);
+  g.Game().Input().MouseButton(0, true);
+  g.Game().Input().MouseButton(0, false);
+  ASSERT_TRUE(g.Game().Step()) << "the waiting exit button does not close";
+  for (int i = 0; i < 300; ++i) ASSERT_TRUE(g.Game().Step());
   EXPECT_TRUE(g.FrameHasImage("wdata/button_exit_hover.png")) << "usable now, under the pointer";
-  g.G().Input().MouseButton(0, true);
-  g.G().Input().MouseButton(0, false);
-  EXPECT_FALSE(g.G().Step());
+  g.Game().Input().MouseButton(0, true);
+  g.Game().Input().MouseButton(0, false);
+  EXPECT_FALSE(g.Game().Step());
 }
 
 TEST(ShareScreenInGame, WithoutAValidPageYesClosesAtOnce) {
@@ -500,8 +500,7 @@ TEST(ShareScreenInGame, WithoutAValidPageYesClosesAtOnce) {
   { std::ofstream(dir.File("wdata/config.ini"), std::ios::trunc) << "2\nwdata/thanks.png\n"; }
   ShareGame g(dir);
   ASSERT_TRUE(g.Created());
-  ASSERT_FALSE(g.G().Share()->Valid);
-  EXPECT_FALSE(g.G().Layers().drawShareScreen) << "nothing to draw";
+  ASSERT_FALSE(g.Game().Share()->Valid) << "nothing to draw";
   EXPECT_FALSE(g.Quit()) << "the loop ends on entering the state";
   EXPECT_EQ(g.State(), gsShareScreen);
 }

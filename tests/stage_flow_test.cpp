@@ -17,6 +17,7 @@
 #include "platform/gui.h"
 #include "platform/key_codes.h"
 #include "screens/framework.h"
+#include "tests/function_screen.h"
 #include "tests/play_fixture.h"
 
 namespace zx {
@@ -67,7 +68,7 @@ class FlowWorld : public PlayWorld {
     states.SetScreen(gsPlaying, countedPlay.get());
     // The screens of others: only that they were entered.
     for (uint8_t code : {gsMainMenu, gsHighScores, gsBriefingScene, gsVictoryScene}) {
-      states.Set(code, {[this, code] {
+      others.Set(code, {[this, code] {
                           states.Store(code);
                           entered.push_back(code);
                         },
@@ -80,6 +81,7 @@ class FlowWorld : public PlayWorld {
 
   GuiRoot gui;
   ScreenContext ctx;
+  zxtest::FunctionScreens others{states};
   std::unique_ptr<StageFlowScreens> flow;
   std::unique_ptr<Screen> countedPlay;
   std::vector<uint8_t> frames, entered, submittedIn;

@@ -54,8 +54,8 @@ TEST(StartMessages, ADamagedConfigIsShownInTheErrorBoxAndKeptAside) {
     EXPECT_EQ(dir.Read("Config.cfg.bad"), c.text);
     EXPECT_EQ(dir.Read("Config.cfg.bad.1"), "an earlier damaged file") << "the earlier copy is kept";
     // The defaults: no profile, so the logo leads to the name entry, and no "Hello, !".
-    EXPECT_EQ(game.G().S().PlayerCount, 0);
-    EXPECT_EQ(game.G().S().CurrentPlayer, 0);
+    EXPECT_EQ(game.Game().S().PlayerCount, 0);
+    EXPECT_EQ(game.Game().S().CurrentPlayer, 0);
     EXPECT_TRUE(game.StepUntil(zx::gsEnterName, 600));
   }
 }

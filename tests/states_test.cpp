@@ -3,7 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "game_fixture.h"
+#include "in_process_game.h"
+#include "shell/game.h"
 #include "shell/states.h"
+#include "tests/function_screen.h"
 
 namespace zx {
 namespace {
@@ -15,17 +19,18 @@ TEST(StateMachine, CodesWithoutHandlersDoNothing) {
     m.EnterState(static_cast<uint8_t>(code));
     m.TickDispatch(static_cast<uint8_t>(code));
     m.LeaveState(static_cast<uint8_t>(code));
-    EXPECT_FALSE(m.HasHandlers(static_cast<uint8_t>(code)));
+    EXPECT_EQ(m.ScreenOf(static_cast<uint8_t>(code)), nullptr);
   }
   EXPECT_EQ(m.Current(), gsMainMenu);
 }
 
 TEST(StateMachine, ChangeLeavesTheOldStateThenEntersTheNew) {
   StateMachine m;
+  zxtest::FunctionScreens screens(m);
   std::vector<std::string> log;
-  m.Set(gsMainMenu, {[&] { log.push_back("enter 4"), m.Store(gsMainMenu); }, [&] { log.push_back("tick 4"); },
+  screens.Set(gsMainMenu, {[&] { log.push_back("enter 4"), m.Store(gsMainMenu); }, [&] { log.push_back("tick 4"); },
                      [&] { log.push_back("leave 4"); }});
-  m.Set(gsHelp, {[&] { log.push_back("enter 6"), m.Store(gsHelp); }, nullptr, [&] { log.push_back("leave 6"); }});
+  screens.Set(gsHelp, {[&] { log.push_back("enter 6"), m.Store(gsHelp); }, nullptr, [&] { log.push_back("leave 6"); }});
   m.EnterState(gsMainMenu);
   m.TickDispatch(m.Current());
   m.Change(gsHelp);
@@ -34,7 +39,17 @@ TEST(StateMachine, ChangeLeavesTheOldStateThenEntersTheNew) {
   EXPECT_EQ(m.Current(), gsHelp);
 }
 
+// The rule each screen of a started game gives a close request; a code
+// without a screen refuses.
 TEST(CloseRequest, AnswerDependsOnTheState) {
+  zxtest::GameDir dir("close-rules");
+  zxtest::InProcessGame g(dir);
+  ASSERT_TRUE(g.Created());
+  const StateMachine& m = g.Game().States();
+  auto CloseActionFor = [&m](uint8_t s) {
+    const Screen* screen = m.ScreenOf(s);
+    return screen ? screen->OnClose(s) : CloseAction::kRefuse;
+  };
   for (int s : {4, 6, 7, 8, 9, 14, 19, 20, 25, 26, 27})
     EXPECT_EQ(CloseActionFor(static_cast<uint8_t>(s)), CloseAction::kQuitPrompt) << s;
   EXPECT_EQ(CloseActionFor(gsPaused), CloseAction::kLeavePauseToExitPrompt);
@@ -42,6 +57,48 @@ TEST(CloseRequest, AnswerDependsOnTheState) {
   EXPECT_EQ(CloseActionFor(gsShareScreen), CloseAction::kAllowIfCountdownDone);
   for (int s : {0, 1, 3, 10, 13, 15, 18, 22, 23, 30, 32, 33, 2, 99})
     EXPECT_EQ(CloseActionFor(static_cast<uint8_t>(s)), CloseAction::kRefuse) << s;
+}
+
+// The shell acts on the current screen's rule: the menus open the quit
+// prompt, the prompt itself and the name screens keep the window.
+TEST(CloseRequest, TheShellActsOnTheCurrentScreensRule) {
+  zxtest::GameDir dir("close-acts");
+  zxtest::InProcessGame g(dir);
+  ASSERT_TRUE(g.Created());
+  ASSERT_TRUE(g.StepUntil(gsEnterName, 600)) << "a first start asks for a name after the logo";
+  struct Case {
+    uint8_t from, after;
+  };
+  const Case cases[] = {
+      {gsMainMenu, gsExitGamePrompt},        {gsHelp, gsExitGamePrompt},
+      {gsOptions, gsExitGamePrompt},         {gsControlsOptions, gsExitGamePrompt},
+      {gsHighScores, gsExitGamePrompt},      {gsClearScoresPrompt, gsExitGamePrompt},
+      {gsChangePlayer, gsExitGamePrompt},    {gsDeletePlayerPrompt, gsExitGamePrompt},
+      {gsExitGamePrompt, gsExitGamePrompt},  {gsCreatePlayer, gsCreatePlayer},
+      {gsEnterName, gsEnterName},
+  };
+  StateMachine& m = g.Game().States();
+  for (const Case& c : cases) {
+    m.Change(c.from);
+    ASSERT_EQ(m.Current(), c.from);
+    g.Steps(3);  // a request in the middle of the panel's slide
+    EXPECT_FALSE(g.Game().FormCloseQuery()) << int(c.from);
+    EXPECT_EQ(m.Current(), c.after) << int(c.from);
+  }
+}
+
+// Start-up gives every code of the table its screen, and no other code one.
+TEST(StateTable, EveryCodeHasItsScreenAfterStartUp) {
+  zxtest::GameDir dir("state-table");
+  zxtest::InProcessGame g(dir);
+  ASSERT_TRUE(g.Created());
+  const StateMachine& m = g.Game().States();
+  for (uint8_t code : kStateCodes) {
+    const Screen* screen = m.ScreenOf(code);
+    ASSERT_NE(screen, nullptr) << int(code);
+  }
+  for (int code : {2, 5, 11, 16, 21, 24, 28, 29, 34, 200, 255})
+    EXPECT_EQ(m.ScreenOf(static_cast<uint8_t>(code)), nullptr) << code;
 }
 
 TEST(FrameStep, FirstRenderAndSameTickAndClamp) {
