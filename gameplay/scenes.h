@@ -102,6 +102,8 @@ class BriefingScreen final : public SceneScreen {
   // the cursor, then SetupStageWithScenery for the current stage.
   void Leave(uint8_t code) override;
   void Render(uint8_t code, FrameLayers& layers) override;
+  // The briefing's page is white.
+  TickFrame FrameOf(uint8_t) const override { return {.clearColour = 0xFFFFFFFFu}; }
 
   void OnNext();  // "b_zastavka_next": "check" and the next page
   void OnSkip();  // "b_zastavka_skip" and Enter: "check", then play

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "core/game_state.h"
 #include "shell/screen.h"
 
 namespace zx {
@@ -42,6 +43,10 @@ class HighScoreScreens final : public Screen {
   void Render(uint8_t code, FrameLayers& layers) override;
   CloseAction OnClose(uint8_t code) const override;
   BackdropScene MovingBackdrop(uint8_t code) const override;
+  // The clear prompt is queued over the menu backdrop; the table draws its own in the render.
+  TickFrame FrameOf(uint8_t code) const override {
+    return {.bottom = code == gsClearScoresPrompt ? TickFrame::Bottom::kMenuBackdrop : TickFrame::Bottom::kNone};
+  }
 
  private:
   void SetText(const std::string& name, const std::string& text) const;

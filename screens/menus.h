@@ -61,6 +61,7 @@ class MainMenuScreen final : public MenuScreen {
   void Render(uint8_t code, FrameLayers& layers) override;
   CloseAction OnClose(uint8_t code) const override;
   BackdropScene MovingBackdrop(uint8_t code) const override;
+  TickFrame FrameOf(uint8_t) const override { return {.pollKeys = true}; }
 
  private:
   void LeaveFor(uint8_t target);
@@ -78,6 +79,7 @@ class HelpScreen final : public MenuScreen, private HelpPageHost {
   void Leave(uint8_t code) override;  // the page sprite goes, whichever way the screen is left
   void Render(uint8_t code, FrameLayers& layers) override;
   CloseAction OnClose(uint8_t code) const override;
+  TickFrame FrameOf(uint8_t) const override { return {.bottom = TickFrame::Bottom::kMenuBackdrop}; }
 
  private:
   // What the page sprite borrows: the panel's place, the texts, the drawing.
@@ -106,6 +108,7 @@ class ExitGamePromptScreen final : public MenuScreen {
   void Tick(uint8_t code) override;
   void Leave(uint8_t code) override;
   void Render(uint8_t code, FrameLayers& layers) override;
+  TickFrame FrameOf(uint8_t) const override { return {.bottom = TickFrame::Bottom::kMenuBackdrop}; }
 
  private:
   void OnYes();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "core/game_state.h"
 #include "shell/screen.h"
 
 namespace zx {
@@ -71,6 +72,10 @@ class OptionsScreens final : public Screen {
   void Leave(uint8_t code) override;
   void Render(uint8_t code, FrameLayers& layers) override;
   CloseAction OnClose(uint8_t code) const override;
+  // Every page shows the menu backdrop; the controls page reads the held keys.
+  TickFrame FrameOf(uint8_t code) const override {
+    return {.pollKeys = code == gsControlsOptions, .bottom = TickFrame::Bottom::kMenuBackdrop};
+  }
 
  private:
   // One volume with its buttons and gauge.

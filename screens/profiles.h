@@ -46,6 +46,7 @@ class ProfileScreens final : public Screen {
   void Leave(uint8_t code) override;
   void Render(uint8_t code, FrameLayers& layers) override;
   CloseAction OnClose(uint8_t code) const override;
+  TickFrame FrameOf(uint8_t) const override { return {.bottom = TickFrame::Bottom::kMenuBackdrop}; }
 
  private:
   void SetEnabled(const std::string& name, bool enabled) const;

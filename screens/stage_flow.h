@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "core/game_state.h"
 #include "shell/screen.h"
 
 namespace zx {
@@ -113,6 +114,7 @@ class ChooseDifficultyScreen final : public FlowScreen {
   void Leave(uint8_t code) override;
   void Render(uint8_t code, FrameLayers& layers) override;
   CloseAction OnClose(uint8_t code) const override;
+  TickFrame FrameOf(uint8_t) const override { return {.bottom = TickFrame::Bottom::kMenuBackdrop}; }
 
   void OnNewGame();  // "b_mainmenu_startgame": a fresh game at stage 1
   void OnBack();
@@ -130,6 +132,9 @@ class PlayingScreen final : public FlowScreen {
   void Leave(uint8_t code) override;  // nothing
   void Render(uint8_t code, FrameLayers& layers) override;
   CloseAction OnClose(uint8_t code) const override;
+  TickFrame FrameOf(uint8_t) const override {
+    return {.pollKeys = true, .bottom = TickFrame::Bottom::kStageBackground};
+  }
 
   // --start-stage: straight into play at `stage` and `difficulty` with
   // `lives`, as if the briefing of that stage had just ended. The caller
@@ -146,6 +151,7 @@ class PausedScreen final : public FlowScreen {
   void Leave(uint8_t code) override;  // hides the cursor
   void Render(uint8_t code, FrameLayers& layers) override;
   CloseAction OnClose(uint8_t code) const override;
+  TickFrame FrameOf(uint8_t) const override { return {.bottom = TickFrame::Bottom::kStageBackground}; }
 };
 
 // gsExitToMenuPrompt (0), exit_to_menu_prompt.cpp.
@@ -156,6 +162,7 @@ class ExitToMenuPromptScreen final : public FlowScreen {
   void Tick(uint8_t code) override;   // Esc is no; yes -> your score and ClearAll; no -> back to play
   void Leave(uint8_t code) override;
   void Render(uint8_t code, FrameLayers& layers) override;
+  TickFrame FrameOf(uint8_t) const override { return {.bottom = TickFrame::Bottom::kStageBackground}; }
 
   void OnYes();
   void OnNo();
@@ -201,6 +208,8 @@ class ClosingScreens final : public FlowScreen {
   // The picture of the game's end, or the battlefield after a quit to menu.
   void Render(uint8_t code, FrameLayers& layers) override;
   BackdropScene MovingBackdrop(uint8_t code) const override;
+  // The country screen reads the held keys.
+  TickFrame FrameOf(uint8_t code) const override { return {.pollKeys = code == gsYourCountry}; }
 
   void OnYourScoreNext();
   void OnYourCountryNext();

@@ -302,13 +302,15 @@ void Game::Present() {
 }
 
 void Game::StandardFrame(uint8_t s) {
-  if (PollsKeyboard(s)) keyboard_.PollKeyboard();
-  if (DrawsMenuBackdrop(s)) {
+  const Screen* screen = states_.ScreenOf(s);
+  const TickFrame frame = screen ? screen->FrameOf(s) : TickFrame{};
+  if (frame.pollKeys) keyboard_.PollKeyboard();
+  if (frame.bottom == TickFrame::Bottom::kMenuBackdrop) {
     Canvas().DrawImage(images_.FindImage("back"), 0, 0, 0, kFxCopy);
-  } else if ((s == gsPlaying || s == gsPaused || s == gsExitToMenuPrompt) && ctx_.gproc) {
+  } else if (frame.bottom == TickFrame::Bottom::kStageBackground && ctx_.gproc) {
     ctx_.gproc->DrawBackground();
   }
-  RenderFrame(s == gsBriefingScene ? 0xFFFFFFFFu : 0xFF000000u);
+  RenderFrame(frame.clearColour);
   if (guiLoaded_) gui_.UpdateGui();
   Present();
 }

@@ -47,6 +47,17 @@ class FrameLayers {
   virtual TCanvas& Canvas() = 0;
 };
 
+// How a menu-like tick starts its frame (Shell::StandardFrame asks the
+// screen of the state it draws): whether the held keys are read this tick,
+// which picture is queued under everything the render draws, and the
+// colour the frame is cleared to.
+struct TickFrame {
+  enum class Bottom : uint8_t { kNone, kMenuBackdrop, kStageBackground };
+  bool pollKeys = false;
+  Bottom bottom = Bottom::kNone;
+  uint32_t clearColour = 0xFF000000u;
+};
+
 class Screen {
  public:
   virtual ~Screen() = default;
@@ -65,6 +76,8 @@ class Screen {
   // Asked by the shell before each Render: the scene that moves over the
   // backdrop picture this frame (a new scene starts afresh).
   virtual BackdropScene MovingBackdrop(uint8_t /*code*/) const { return BackdropScene::kNone; }
+  // Shell::StandardFrame: how this state's menu-like frame starts.
+  virtual TickFrame FrameOf(uint8_t /*code*/) const { return {}; }
 };
 
 // The layers of a state without a row of its own: sprites, GUI, particles

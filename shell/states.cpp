@@ -2,30 +2,6 @@
 
 namespace zx {
 
-bool DrawsMenuBackdrop(uint8_t s) {
-  switch (s) {
-    case gsEnterName:
-    case gsHelp:
-    case gsOptions:
-    case gsClearScoresPrompt:
-    case gsExitGamePrompt:
-    case gsChooseDifficulty:
-    case gsCreatePlayer:
-    case gsChangePlayer:
-    case gsDeletePlayerPrompt:
-    case gsSoundOptions:
-    case gsGraphicsOptions:
-    case gsControlsOptions:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool PollsKeyboard(uint8_t s) {
-  return s == gsMainMenu || s == gsPlaying || s == gsControlsOptions || s == gsYourCountry;
-}
-
 void DefaultRow(FrameLayers& L) {
   L.SpritePass(L.Step());
   L.DrawGui();

@@ -44,11 +44,6 @@ class StateMachine {
   uint8_t current_ = gsLogo;
 };
 
-// Which states queue the menu backdrop under their frame (StandardFrame).
-bool DrawsMenuBackdrop(uint8_t state);
-// Which states poll the held-key keyboard at the start of their tick.
-bool PollsKeyboard(uint8_t state);
-
 // Float32 time step of the render, clamped to 0.001 s.
 class FrameStepper {
  public:

@@ -117,11 +117,34 @@ TEST(FrameStep, ClockWrapIsAShortStepNotAHugeOne) {
   EXPECT_EQ(f.LastRenderTime(), 5u);
 }
 
+// How each screen of a started game starts a menu-like frame; a code
+// without a screen polls nothing, queues nothing and clears to black.
 TEST(StateTables, BackdropAndKeyboardStates) {
-  for (int s : {1, 6, 7, 9, 10, 14, 18, 19, 20, 25, 26, 27}) EXPECT_TRUE(DrawsMenuBackdrop(static_cast<uint8_t>(s)));
-  for (int s : {0, 3, 4, 8, 12, 13, 17, 31, 33}) EXPECT_FALSE(DrawsMenuBackdrop(static_cast<uint8_t>(s)));
-  for (int s : {4, 12, 27, 30}) EXPECT_TRUE(PollsKeyboard(static_cast<uint8_t>(s)));
+  zxtest::GameDir dir("frame-rules");
+  zxtest::InProcessGame g(dir);
+  ASSERT_TRUE(g.Created());
+  const StateMachine& m = g.Game().States();
+  auto FrameOf = [&m](int s) {
+    const Screen* screen = m.ScreenOf(static_cast<uint8_t>(s));
+    return screen ? screen->FrameOf(static_cast<uint8_t>(s)) : TickFrame{};
+  };
+  auto DrawsMenuBackdrop = [&](int s) { return FrameOf(s).bottom == TickFrame::Bottom::kMenuBackdrop; };
+  auto PollsKeyboard = [&](int s) { return FrameOf(s).pollKeys; };
+  for (int s : {1, 6, 7, 9, 10, 14, 18, 19, 20, 25, 26, 27}) EXPECT_TRUE(DrawsMenuBackdrop(s)) << s;
+  for (int s : {0, 3, 4, 8, 12, 13, 17, 31, 33}) EXPECT_FALSE(DrawsMenuBackdrop(s)) << s;
+  for (int s : {4, 12, 27, 30}) EXPECT_TRUE(PollsKeyboard(s)) << s;
   EXPECT_FALSE(PollsKeyboard(gsHelp));
+  for (uint8_t s : kStateCodes) {
+    const bool pollsKeys = s == gsMainMenu || s == gsPlaying || s == gsControlsOptions || s == gsYourCountry;
+    EXPECT_EQ(PollsKeyboard(s), pollsKeys) << int(s);
+    const bool stage = s == gsPlaying || s == gsPaused || s == gsExitToMenuPrompt;
+    EXPECT_EQ(FrameOf(s).bottom == TickFrame::Bottom::kStageBackground, stage) << int(s);
+    EXPECT_EQ(FrameOf(s).clearColour, s == gsBriefingScene ? 0xFFFFFFFFu : 0xFF000000u) << int(s);
+  }
+  for (int s : {2, 5, 11, 200}) {
+    EXPECT_FALSE(PollsKeyboard(s)) << s;
+    EXPECT_EQ(FrameOf(s).bottom, TickFrame::Bottom::kNone) << s;
+  }
 }
 
 }  // namespace
