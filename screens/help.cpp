@@ -27,11 +27,11 @@ bool HelpScreen::PanelOrigin(float& left, float& top) {
 }
 
 void HelpScreen::FillHelpPage() {
-  zx::FillHelpPage(game_.session->HelpPage, HelpTitleLines(), HelpBodyLines());
+  zx::FillHelpPage(game_.session->HelpPage, titleLines_, bodyLines_);
 }
 
 void HelpScreen::DrawTextList(TextList list, int align, Argb colour, float x, float y) {
-  const TList_Strings& lines = list == TextList::kTitle ? HelpTitleLines() : HelpBodyLines();
+  const TList_Strings& lines = list == TextList::kTitle ? titleLines_ : bodyLines_;
   zx::DrawTextList(*game_.canvas, game_.fonts->Find(kHelpFont), align, lines, colour, 0, x, y);
 }
 

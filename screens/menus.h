@@ -9,6 +9,7 @@
 
 #include "actors/help_sprites.h"
 #include "platform/sprite.h"
+#include "shell/help_pages.h"
 #include "shell/screen.h"
 
 namespace zx {
@@ -96,6 +97,8 @@ class HelpScreen final : public MenuScreen, private HelpPageHost {
   void OnTurn(int by);  // next +1, previous -1
 
   SpriteRef<THelp_Sprite> page_;
+  // The two text lists of the page being shown, kept while the game runs.
+  TList_Strings titleLines_, bodyLines_;
 };
 
 // gsExitGamePrompt (10), exit_game_prompt.cpp: yes leads to the share

@@ -36,16 +36,6 @@ std::string TList_Strings::Get(int index) const {
   return {};
 }
 
-TList_Strings& HelpTitleLines() {
-  static TList_Strings lines;
-  return lines;
-}
-
-TList_Strings& HelpBodyLines() {
-  static TList_Strings lines;
-  return lines;
-}
-
 namespace {
 
 // "\x92" is the typographic apostrophe of the game's 8-bit code page; the

@@ -47,10 +47,6 @@ constexpr int kHelpPages = 19;  // 0..18
 constexpr int kAboutPage = 18;
 constexpr const char* kHelpFont = "PumpDemiBoldLet";
 
-// The two lists of the page being shown, kept for the whole run.
-TList_Strings& HelpTitleLines();
-TList_Strings& HelpBodyLines();
-
 // Clears both lists, then for a page 0..18 adds its title and its body
 // lines in order; any other page leaves both empty.
 void FillHelpPage(int page, TList_Strings& title, TList_Strings& body);
