@@ -21,6 +21,7 @@
 #include "platform/device.h"
 #include "platform/file_io.h"
 #include "platform/gamepad_sdl.h"
+#include "platform/sdl_scaled_copies.h"
 
 namespace zx {
 
@@ -115,6 +116,10 @@ class SdlDevice final : public IDevice {
   // White glyphs; with outline > 0 only the ring of that width around them.
   SDL_Texture* TextTexture(const TFont* font, const std::string& text, int outline, int& w, int& h);
   void DrawCommand(const DrawCmd& c);
+  // An unrotated draw of a frame with `blend` and the tint `col`: from a
+  // ready-stretched copy when there is one, else from the texture itself.
+  void CopyScaled(SDL_Texture* tex, SDL_BlendMode blend, SDL_Color col, const SDL_Rect& src,
+                  const SDL_FRect& dst, int flip);
 
   // A picture waiting for its decode. The main thread alone adds and
   // removes jobs; `state` and `surface` change under decodeMu_.
@@ -141,6 +146,7 @@ class SdlDevice final : public IDevice {
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlCanvas> canvas_;
   std::unordered_set<SDL_Texture*> textures_;
+  std::unique_ptr<ScaledCopies> scaled_;  // software renderer: stretched frames kept
   std::string pendingShot_;
   bool shotFailed_ = false;
   SdlGamepads pads_;
@@ -220,6 +226,7 @@ bool SdlDevice::Initialize(const DeviceOptions& opt) {
     return false;
   }
   SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
+  scaled_ = std::make_unique<ScaledCopies>(renderer_);
   canvas_ = std::make_unique<SdlCanvas>(this);
   canvas_->SetAntialiasFlag(opt.antialias);
   if (window_) {
@@ -237,6 +244,7 @@ void SdlDevice::Finalize() {
   pads_.Close();
   for (auto& [k, e] : textCache_) SDL_DestroyTexture(e.tex);
   textCache_.clear();
+  scaled_.reset();
   for (SDL_Texture* t : textures_) SDL_DestroyTexture(t);
   textures_.clear();
   canvas_.reset();
@@ -265,6 +273,7 @@ bool SdlDevice::RenderFrame(uint32_t clearColor, bool clear, const std::function
   }
   if (render) render();
   Flush();
+  scaled_->EndFrame();
   return true;
 }
 
@@ -325,14 +334,12 @@ void SdlDevice::DrawCommand(const DrawCmd& c) {
   // copy gives the same ones for a fraction of the work.
   const bool solid = c.image->opaque && alphas[0] == 255 && alphas[1] == 255 && alphas[2] == 255 &&
                      alphas[3] == 255 && BlendFor(c.fx) == SDL_BLENDMODE_BLEND;
-  SDL_SetTextureBlendMode(tex, solid ? SDL_BLENDMODE_NONE : BlendFor(c.fx));
+  const SDL_BlendMode blend = solid ? SDL_BLENDMODE_NONE : BlendFor(c.fx);
   bool uniform = c.colors[0] == c.colors[1] && c.colors[0] == c.colors[2] && c.colors[0] == c.colors[3];
   if (uniform && c.op != DrawCmd::kQuad) {
     // Axis-aligned (or rotated about the centre) with one colour: the fast path.
     SDL_Color col = ToSdl(c.colors[0]);
     if (copy) col.a = 255;
-    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
-    SDL_SetTextureAlphaMod(tex, col.a);
     SDL_Rect src{sx, sy, pw, ph};
     int flip = (c.mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (c.mirrorY ? SDL_FLIP_VERTICAL : 0);
     if (c.op == DrawCmd::kRotated) {
@@ -340,20 +347,22 @@ void SdlDevice::DrawCommand(const DrawCmd& c) {
       SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
       // Most rotated sprites stand upright; the software renderer's rotating
       // path costs several times a plain copy, so only turned ones take it.
-      if (c.angle != 0.0f || flip)
+      if (c.angle != 0.0f) {
+        SDL_SetTextureBlendMode(tex, blend);
+        SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(tex, col.a);
         SDL_RenderCopyExF(renderer_, tex, &src, &dst, c.angle * 180.0 / M_PI, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
-      else
-        SDL_RenderCopyF(renderer_, tex, &src, &dst);
+      } else {
+        CopyScaled(tex, blend, col, src, dst, flip);
+      }
     } else {
       SDL_FRect dst{c.pts[0].x, c.pts[0].y, c.pts[2].x - c.pts[0].x, c.pts[2].y - c.pts[0].y};
-      if (flip)
-        SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-      else
-        SDL_RenderCopyF(renderer_, tex, &src, &dst);
+      CopyScaled(tex, blend, col, src, dst, flip);
     }
     return;
   }
+  SDL_SetTextureBlendMode(tex, blend);
   SDL_SetTextureColorMod(tex, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex, 255);
   float u0 = static_cast<float>(sx) / c.image->textureWidth,
@@ -372,6 +381,26 @@ void SdlDevice::DrawCommand(const DrawCmd& c) {
   }
   const int idx[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
+}
+
+void SdlDevice::CopyScaled(SDL_Texture* tex, SDL_BlendMode blend, SDL_Color col, const SDL_Rect& src,
+                           const SDL_FRect& dst, int flip) {
+  SDL_Rect from;
+  SDL_Texture* copy = blend != SDL_BLENDMODE_NONE ? scaled_->For(tex, src, dst, flip, from) : nullptr;
+  if (copy != nullptr) {
+    SDL_SetTextureBlendMode(copy, blend);
+    SDL_SetTextureColorMod(copy, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(copy, col.a);
+    SDL_RenderCopyF(renderer_, copy, &from, &dst);
+    return;
+  }
+  SDL_SetTextureBlendMode(tex, blend);
+  SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(tex, col.a);
+  if (flip)
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  else
+    SDL_RenderCopyF(renderer_, tex, &src, &dst);
 }
 
 SDL_Texture* SdlDevice::TextTexture(const TFont* font, const std::string& text, int outline, int& w, int& h) {
@@ -738,7 +767,10 @@ void SdlDevice::ReleaseImage(TImage& image) {
     jobs_.erase(it);
   }
   auto* t = static_cast<SDL_Texture*>(image.texture);
-  if (t && textures_.erase(t)) SDL_DestroyTexture(t);
+  if (t && textures_.erase(t)) {
+    if (scaled_) scaled_->Forget(t);
+    SDL_DestroyTexture(t);
+  }
   image.texture = nullptr;
 }
 
