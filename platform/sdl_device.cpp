@@ -70,6 +70,36 @@ bool OffWindow(const DrawCmd& c) {
   return x1 < -1 || y1 < -1 || x0 > kScreenWidth + 1 || y0 > kScreenHeight + 1;
 }
 
+// How a picture command is drawn. An opaque picture blended at full alpha
+// gives its own pixels: the plain copy gives the same ones for a fraction
+// of the work.
+SDL_BlendMode BlendOf(const DrawCmd& c) {
+  const bool opaqueTint = ArgbA(c.colors[0]) == 255 && ArgbA(c.colors[1]) == 255 &&
+                          ArgbA(c.colors[2]) == 255 && ArgbA(c.colors[3]) == 255;
+  if (c.image && c.image->opaque && opaqueTint && BlendFor(c.fx) == SDL_BLENDMODE_BLEND)
+    return SDL_BLENDMODE_NONE;
+  return BlendFor(c.fx);
+}
+
+// Whether a picture command sets every pixel of an 800x600 window without
+// looking at what was there: an upright copy without blending, one colour,
+// over exactly the whole window.
+bool RepaintsAll(const DrawCmd& c) {
+  if (!c.image || !c.image->texture || c.op == DrawCmd::kText || c.op == DrawCmd::kFillRect ||
+      c.op == DrawCmd::kQuad || c.mirrorX || c.mirrorY || BlendOf(c) != SDL_BLENDMODE_NONE)
+    return false;
+  if (c.colors[0] != c.colors[1] || c.colors[0] != c.colors[2] || c.colors[0] != c.colors[3]) return false;
+  float x = c.pts[0].x, y = c.pts[0].y, w = c.pts[2].x - x, h = c.pts[2].y - y;
+  if (c.op == DrawCmd::kRotated) {
+    if (c.angle != 0.0f) return false;
+    w = c.image->patternWidth * c.scaleX;
+    h = c.image->patternHeight * c.scaleY;
+    x = c.x - w / 2;
+    y = c.y - h / 2;
+  }
+  return x == 0 && y == 0 && w == kScreenWidth && h == kScreenHeight;
+}
+
 SDL_Color ToSdl(Argb c) {
   return SDL_Color{static_cast<Uint8>(ArgbR(c)), static_cast<Uint8>(ArgbG(c)), static_cast<Uint8>(ArgbB(c)),
                    static_cast<Uint8>(ArgbA(c))};
@@ -116,6 +146,9 @@ class SdlDevice final : public IDevice {
   // White glyphs; with outline > 0 only the ring of that width around them.
   SDL_Texture* TextTexture(const TFont* font, const std::string& text, int outline, int& w, int& h);
   void DrawCommand(const DrawCmd& c);
+  // Whether the window shows exactly the 800x600 picture, with no border
+  // around it for the clear to paint.
+  bool WholeWindowAtScaleOne() const;
   // An unrotated draw of a frame with `blend` and the tint `col`: from a
   // ready-stretched copy when there is one, else from the texture itself.
   void CopyScaled(SDL_Texture* tex, SDL_BlendMode blend, SDL_Color col, const SDL_Rect& src,
@@ -159,6 +192,8 @@ class SdlDevice final : public IDevice {
   std::unordered_map<std::string, TextEntry> textCache_;
   std::vector<DrawCmd> flushing_;  // the frame being drawn; its storage is reused
   uint64_t frame_ = 0;
+  bool clearPending_ = false;  // RenderFrame's clear, done by Flush unless not needed
+  uint32_t clearColor_ = 0;
 
   std::unordered_map<const TImage*, std::unique_ptr<DecodeJob>> jobs_;
   std::deque<DecodeJob*> queue_;  // not yet taken, in load order
@@ -265,22 +300,37 @@ bool SdlDevice::RenderFrame(uint32_t clearColor, bool clear, const std::function
   ++frame_;
   // The first frame goes out at once; later ones make textures for a while first.
   if (!jobs_.empty() && frame_ > 1) AdoptDecoded();
-  if (clear) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(ArgbR(clearColor)),
-                           static_cast<Uint8>(ArgbG(clearColor)), static_cast<Uint8>(ArgbB(clearColor)), 255);
-    SDL_RenderClear(renderer_);
-  }
+  // Cleared once the frame's first command is known: a backdrop that
+  // repaints the whole window makes the clear wasted work.
+  clearPending_ = clear;
+  clearColor_ = clearColor;
   if (render) render();
   Flush();
   scaled_->EndFrame();
   return true;
 }
 
+bool SdlDevice::WholeWindowAtScaleOne() const {
+  int w = 0, h = 0;
+  float sx = 0, sy = 0;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  return SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w == kScreenWidth && h == kScreenHeight &&
+         sx == 1.0f && sy == 1.0f;
+}
+
 void SdlDevice::Flush() {
   // Commands may queue more text textures; iterate over the queue taken
   // out. Swapping with the last frame's emptied one keeps both allocations.
   flushing_.swap(canvas_->queue);
+  if (clearPending_) {
+    clearPending_ = false;
+    if (flushing_.empty() || !RepaintsAll(flushing_.front()) || !WholeWindowAtScaleOne()) {
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(ArgbR(clearColor_)),
+                             static_cast<Uint8>(ArgbG(clearColor_)), static_cast<Uint8>(ArgbB(clearColor_)), 255);
+      SDL_RenderClear(renderer_);
+    }
+  }
   for (const DrawCmd& c : flushing_) DrawCommand(c);
   flushing_.clear();
 }
@@ -330,11 +380,7 @@ void SdlDevice::DrawCommand(const DrawCmd& c) {
   int sx = 0, sy = 0;
   c.image->PatternOrigin(c.pattern, sx, sy);
   const int pw = c.image->patternWidth, ph = c.image->patternHeight;
-  // An opaque picture blended at full alpha gives its own pixels: the plain
-  // copy gives the same ones for a fraction of the work.
-  const bool solid = c.image->opaque && alphas[0] == 255 && alphas[1] == 255 && alphas[2] == 255 &&
-                     alphas[3] == 255 && BlendFor(c.fx) == SDL_BLENDMODE_BLEND;
-  const SDL_BlendMode blend = solid ? SDL_BLENDMODE_NONE : BlendFor(c.fx);
+  const SDL_BlendMode blend = BlendOf(c);
   bool uniform = c.colors[0] == c.colors[1] && c.colors[0] == c.colors[2] && c.colors[0] == c.colors[3];
   if (uniform && c.op != DrawCmd::kQuad) {
     // Axis-aligned (or rotated about the centre) with one colour: the fast path.

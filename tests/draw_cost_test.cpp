@@ -67,16 +67,19 @@ class HeadlessDraw : public ::testing::Test {
   }
   // The pixels of one frame: a backdrop of stripes, then `draw`.
   std::vector<uint32_t> Frame(const std::function<void(TCanvas&)>& draw) {
-    // Tests run side by side: each its own file.
-    const std::string path = ::testing::TempDir() + "draw_cost_" +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-                             std::to_string(getpid()) + ".png";
-    device_->RenderFrame(0xFF000000u, true, [&] {
-      TCanvas& c = device_->Canvas();
+    return Rendered(0xFF000000u, [&](TCanvas& c) {
       for (int x = 0; x < 800; x += 20)
         c.FillRect(RectF{static_cast<float>(x), 0, static_cast<float>(x + 10), 600}, 0xFF3060A0u, kFxCopy);
       draw(c);
     });
+  }
+  // The pixels of one frame cleared to `clear` with `draw` on it.
+  std::vector<uint32_t> Rendered(uint32_t clear, const std::function<void(TCanvas&)>& draw) {
+    // Tests run side by side: each its own file.
+    const std::string path = ::testing::TempDir() + "draw_cost_" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                             std::to_string(getpid()) + ".png";
+    device_->RenderFrame(clear, true, [&] { draw(device_->Canvas()); });
     device_->SaveScreenshot(path);
     device_->Present();
     SDL_Surface* s = IMG_Load(path.c_str());
@@ -174,6 +177,45 @@ TEST_F(HeadlessDraw, APictureDecodedLaterIsReadyWhenFirstDrawnAndCanBeDroppedUnd
   EXPECT_NE(later[1]->texture, nullptr);
   EXPECT_EQ(draw(later[2]), expected);
   // later[3] may still be on a worker when the device closes.
+}
+
+TEST_F(HeadlessDraw, TheClearIsLeftOutOnlyUnderAPictureThatRepaintsEveryPixel) {
+  const TImage* solid = Picture(false, 255);
+  const TImage* seeThrough = Picture(true, 200);
+  const Argb white = 0xFFFFFFFFu;
+  struct Case {
+    const char* what;
+    const TImage* pic;
+    RectF at;
+    int fx;
+    bool clearShows;
+  } cases[] = {
+      {"the whole window copied", solid, {0, 0, 800, 600}, kFxCopy, false},
+      {"the whole window blended, opaque", solid, {0, 0, 800, 600}, kFxBlend, false},
+      {"a column short", solid, {0, 0, 799, 600}, kFxCopy, true},
+      {"a row down", solid, {0, 1, 800, 601}, kFxCopy, true},
+      {"the whole window seen through", seeThrough, {0, 0, 800, 600}, kFxBlend, true},
+  };
+  const auto greenFrame = [&] {
+    Rendered(0xFF000000u, [](TCanvas& c) { c.FillRect(RectF{0, 0, 800, 600}, 0xFF00FF00u, kFxCopy); });
+  };
+  for (const Case& k : cases) {
+    const auto draw = [&](TCanvas& c) { c.DrawImageStretched(k.pic, 0, k.at, white, white, white, white, k.fx); };
+    // Each after a green frame, which must never show through.
+    greenFrame();
+    const std::vector<uint32_t> red = Rendered(0xFFFF0000u, draw);
+    greenFrame();
+    const std::vector<uint32_t> blue = Rendered(0xFF0000FFu, draw);
+    greenFrame();
+    // A rectangle outside the window first: the clear is surely done.
+    const std::vector<uint32_t> cleared = Rendered(0xFFFF0000u, [&](TCanvas& c) {
+      c.FillRect(RectF{-5, -5, -4, -4}, 0xFF00FF00u, kFxCopy);
+      draw(c);
+    });
+    ASSERT_FALSE(red.empty()) << k.what;
+    EXPECT_TRUE(red == cleared) << k.what;
+    EXPECT_EQ(red != blue, k.clearShows) << k.what;
+  }
 }
 
 TEST(StartStage, TheLogoSpriteGoesAsTheLogoScreenEnds) {
