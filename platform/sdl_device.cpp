@@ -174,6 +174,7 @@ class SdlDevice final : public IDevice {
   void StopDecoding();
 
   bool headless_ = false, fullscreen_ = false, relative_ = false, ttfOpen_ = false;
+  bool shown_ = false;  // the window is shown by the first Present
   SDL_Window* window_ = nullptr;
   SDL_Surface* target_ = nullptr;  // headless render target
   SDL_Renderer* renderer_ = nullptr;
@@ -267,7 +268,8 @@ bool SdlDevice::Initialize(const DeviceOptions& opt) {
   if (window_) {
     if (opt.fullscreen) SetFullscreen(true);
     SDL_SetWindowMinimumSize(window_, kScreenWidth / 2, kScreenHeight / 2);
-    SDL_ShowWindow(window_);
+    // Shown with its first frame: start-up may still fail on the game's
+    // data, and then only the error box is to appear.
     SDL_StartTextInput();
     pads_.Open();
   }
@@ -289,6 +291,7 @@ void SdlDevice::Finalize() {
   target_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
+  shown_ = false;
   if (ttfOpen_) TTF_Quit();
   ttfOpen_ = false;
 }
@@ -575,6 +578,10 @@ void SdlDevice::Present() {
       shotFailed_ = true;
     }
     pendingShot_.clear();
+  }
+  if (window_ && !shown_) {
+    SDL_ShowWindow(window_);
+    shown_ = true;
   }
   SDL_RenderPresent(renderer_);
 }
@@ -937,12 +944,12 @@ std::string SdlDevice::ClipboardText() {
 
 void SdlDevice::ShowError(const std::string& title, const std::string& text) {
   std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-  if (!headless_) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), window_);
+  if (!headless_) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), shown_ ? window_ : nullptr);
 }
 
 void SdlDevice::ShowInfo(const std::string& title, const std::string& text) {
   std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-  if (!headless_) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), window_);
+  if (!headless_) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), shown_ ? window_ : nullptr);
 }
 
 }  // namespace
