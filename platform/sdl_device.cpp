@@ -170,6 +170,9 @@ class SdlDevice final : public IDevice {
   void FinishJob(const TImage* image);
   // Textures for every picture decoded so far.
   void AdoptDecoded();
+  // The texture of a decoded picture (and its twin, see copyTwins_).
+  SDL_Texture* MakeTexture(SDL_Surface* s);
+  void DestroyTexture(SDL_Texture* t);
   void Adopt(DecodeJob& job);
   void StopDecoding();
 
@@ -181,6 +184,12 @@ class SdlDevice final : public IDevice {
   std::unique_ptr<SdlCanvas> canvas_;
   std::unordered_set<SDL_Texture*> textures_;
   std::unique_ptr<ScaledCopies> scaled_;  // software renderer: stretched frames kept
+  // Software renderer: for a picture without an alpha channel, a twin in
+  // the target's own format. Copied without blending it gives the same
+  // pixels with a plain memory copy instead of a conversion; blended, the
+  // two would round differently, so only unblended draws take it.
+  std::unordered_map<SDL_Texture*, SDL_Texture*> copyTwins_;
+  bool software_ = false;
   std::string pendingShot_;
   bool shotFailed_ = false;
   SdlGamepads pads_;
@@ -263,6 +272,9 @@ bool SdlDevice::Initialize(const DeviceOptions& opt) {
   }
   SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
   scaled_ = std::make_unique<ScaledCopies>(renderer_);
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr &&
+              std::strcmp(info.name, "software") == 0;
   canvas_ = std::make_unique<SdlCanvas>(this);
   canvas_->SetAntialiasFlag(opt.antialias);
   if (window_) {
@@ -284,6 +296,7 @@ void SdlDevice::Finalize() {
   scaled_.reset();
   for (SDL_Texture* t : textures_) SDL_DestroyTexture(t);
   textures_.clear();
+  copyTwins_.clear();
   canvas_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
@@ -434,6 +447,10 @@ void SdlDevice::DrawCommand(const DrawCmd& c) {
 
 void SdlDevice::CopyScaled(SDL_Texture* tex, SDL_BlendMode blend, SDL_Color col, const SDL_Rect& src,
                            const SDL_FRect& dst, int flip) {
+  if (blend == SDL_BLENDMODE_NONE && flip == SDL_FLIP_NONE && !copyTwins_.empty()) {
+    auto twin = copyTwins_.find(tex);
+    if (twin != copyTwins_.end()) tex = twin->second;
+  }
   SDL_Rect from;
   SDL_Texture* copy = blend != SDL_BLENDMODE_NONE ? scaled_->For(tex, src, dst, flip, from) : nullptr;
   if (copy != nullptr) {
@@ -675,14 +692,12 @@ bool SdlDevice::CreateImage(TImage& image, const std::vector<uint8_t>& png) {
   SDL_Surface* s = rw ? IMG_LoadPNG_RW(rw) : nullptr;
   if (rw) SDL_RWclose(rw);
   if (!s) return false;
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_Texture* t = MakeTexture(s);
   image.textureWidth = s->w;
   image.textureHeight = s->h;
   image.opaque = SurfaceOpaque(s);
   SDL_FreeSurface(s);
   if (!t) return false;
-  SDL_SetTextureScaleMode(t, canvas_->Antialias() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  textures_.insert(t);
   image.texture = t;
   return true;
 }
@@ -778,13 +793,45 @@ void SdlDevice::Adopt(DecodeJob& job) {
     std::fprintf(stderr, "zarvex: cannot decode image %s\n", image.name.c_str());
     return;
   }
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_Texture* t = MakeTexture(s);
   SDL_FreeSurface(s);
   if (t == nullptr) return;
-  SDL_SetTextureScaleMode(t, canvas_->Antialias() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  textures_.insert(t);
   image.texture = t;
   image.opaque = job.opaque;
+}
+
+SDL_Texture* SdlDevice::MakeTexture(SDL_Surface* s) {
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  if (t == nullptr) return nullptr;
+  const SDL_ScaleMode mode = canvas_->Antialias() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+  SDL_SetTextureScaleMode(t, mode);
+  textures_.insert(t);
+  if (software_ && s->format->Amask == 0 && s->format->palette == nullptr) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Texture* twin = argb ? SDL_CreateTextureFromSurface(renderer_, argb) : nullptr;
+    if (argb) SDL_FreeSurface(argb);
+    Uint32 format = 0;
+    if (twin && SDL_QueryTexture(twin, &format, nullptr, nullptr, nullptr) == 0 &&
+        format == SDL_PIXELFORMAT_ARGB8888) {
+      SDL_SetTextureScaleMode(twin, mode);
+      textures_.insert(twin);
+      copyTwins_[t] = twin;
+    } else if (twin) {
+      SDL_DestroyTexture(twin);
+    }
+  }
+  return t;
+}
+
+void SdlDevice::DestroyTexture(SDL_Texture* t) {
+  if (!textures_.erase(t)) return;
+  if (scaled_) scaled_->Forget(t);
+  SDL_DestroyTexture(t);
+  auto twin = copyTwins_.find(t);
+  if (twin == copyTwins_.end()) return;
+  textures_.erase(twin->second);
+  SDL_DestroyTexture(twin->second);
+  copyTwins_.erase(twin);
 }
 
 void SdlDevice::AwaitImage(TImage& image) { FinishJob(&image); }
@@ -819,11 +866,7 @@ void SdlDevice::ReleaseImage(TImage& image) {
     if (job.surface) SDL_FreeSurface(job.surface);
     jobs_.erase(it);
   }
-  auto* t = static_cast<SDL_Texture*>(image.texture);
-  if (t && textures_.erase(t)) {
-    if (scaled_) scaled_->Forget(t);
-    SDL_DestroyTexture(t);
-  }
+  if (auto* t = static_cast<SDL_Texture*>(image.texture)) DestroyTexture(t);
   image.texture = nullptr;
 }
 

@@ -218,6 +218,70 @@ TEST_F(HeadlessDraw, TheClearIsLeftOutOnlyUnderAPictureThatRepaintsEveryPixel) {
   }
 }
 
+// The pixels SDL's software renderer gives for one stretched draw of a PNG
+// on an 800x600 target cleared to kUnder: the reference for the device's own ways.
+constexpr Argb kUnder = 0xFF2850A0u;
+std::vector<uint32_t> PlainSdlFrame(const std::vector<uint8_t>& png, const RectF& at, Argb tint, int fx) {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+  SDL_RenderSetLogicalSize(r, 800, 600);
+  SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1);
+  SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+  SDL_FreeSurface(s);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  SDL_SetRenderDrawColor(r, static_cast<Uint8>(ArgbR(kUnder)), static_cast<Uint8>(ArgbG(kUnder)),
+                         static_cast<Uint8>(ArgbB(kUnder)), 255);
+  SDL_RenderClear(r);
+  SDL_SetTextureBlendMode(t, fx == kFxCopy  ? SDL_BLENDMODE_NONE
+                             : fx == kFxAdd ? SDL_BLENDMODE_ADD
+                                            : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(t, static_cast<Uint8>(ArgbR(tint)), static_cast<Uint8>(ArgbG(tint)),
+                         static_cast<Uint8>(ArgbB(tint)));
+  SDL_SetTextureAlphaMod(t, fx == kFxCopy ? 255 : static_cast<Uint8>(ArgbA(tint)));
+  const SDL_Rect src{0, 0, 40, 30};
+  const SDL_FRect dst{at.left, at.top, at.right - at.left, at.bottom - at.top};
+  SDL_RenderCopyF(r, t, &src, &dst);
+  SDL_RenderPresent(r);
+  std::vector<uint32_t> px;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x)
+      px.push_back(
+          reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch)[x] |
+          0xFF000000u);
+  SDL_DestroyTexture(t);
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(target);
+  return px;
+}
+
+TEST_F(HeadlessDraw, APictureWithoutAlphaGivesTheRenderersPixelsCopiedOrBlended) {
+  // Copied, it may be drawn from a twin in the window's format; blended,
+  // it must not be, as the two would round differently.
+  const TImage* pic = Picture(false, 255);
+  const std::vector<uint8_t> png = RampPng(false, 255);
+  struct Case {
+    const char* what;
+    RectF at;
+    Argb tint;
+    int fx;
+  } cases[] = {
+      {"copied over the whole window", {0, 0, 800, 600}, 0xFFFFFFFFu, kFxCopy},
+      {"copied at its size, tinted", {13, 17, 53, 47}, 0xFF80C040u, kFxCopy},
+      {"copied, stretched", {100.5f, 50.25f, 401.2f, 250.35f}, 0xFFFFFFFFu, kFxCopy},
+      {"blended at full alpha", {200, 200, 240, 230}, 0xFFFFFFFFu, kFxBlend},
+      {"faded at its size", {200, 200, 240, 230}, 0x80FFFFFFu, kFxBlend},
+      {"faded, tinted and stretched", {30.5f, 300.2f, 530.1f, 590.9f}, 0x4DC0A0FFu, kFxBlend},
+      {"added, stretched", {300, 100, 420, 190}, 0xFFFFFFFFu, kFxAdd},
+  };
+  for (const Case& k : cases) {
+    const std::vector<uint32_t> drawn = Rendered(kUnder, [&](TCanvas& c) {
+      c.DrawImageStretched(pic, 0, k.at, k.tint, k.tint, k.tint, k.tint, k.fx);
+    });
+    ASSERT_EQ(drawn.size(), size_t{800 * 600}) << k.what;
+    EXPECT_TRUE(drawn == PlainSdlFrame(png, k.at, k.tint, k.fx)) << k.what;
+  }
+}
+
 TEST(StartStage, TheLogoSpriteGoesAsTheLogoScreenEnds) {
   zxtest::GameDir dir("start_stage_logo");
   const auto home = std::filesystem::current_path();
