@@ -343,7 +343,8 @@ void SdlDevice::Flush() {
     if (flushing_.empty() || !RepaintsAll(flushing_.front()) || !WholeWindowAtScaleOne()) {
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(ArgbR(clearColor_)),
-                             static_cast<Uint8>(ArgbG(clearColor_)), static_cast<Uint8>(ArgbB(clearColor_)), 255);
+                             static_cast<Uint8>(ArgbG(clearColor_)), static_cast<Uint8>(ArgbB(clearColor_)),
+                             255);
       SDL_RenderClear(renderer_);
     }
   }
@@ -987,12 +988,15 @@ std::string SdlDevice::ClipboardText() {
 
 void SdlDevice::ShowError(const std::string& title, const std::string& text) {
   std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-  if (!headless_) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), shown_ ? window_ : nullptr);
+  if (!headless_)
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), shown_ ? window_ : nullptr);
 }
 
 void SdlDevice::ShowInfo(const std::string& title, const std::string& text) {
   std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-  if (!headless_) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), shown_ ? window_ : nullptr);
+  if (!headless_)
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(),
+                             shown_ ? window_ : nullptr);
 }
 
 }  // namespace

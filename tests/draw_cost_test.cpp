@@ -200,7 +200,9 @@ TEST_F(HeadlessDraw, TheClearIsLeftOutOnlyUnderAPictureThatRepaintsEveryPixel) {
     Rendered(0xFF000000u, [](TCanvas& c) { c.FillRect(RectF{0, 0, 800, 600}, 0xFF00FF00u, kFxCopy); });
   };
   for (const Case& k : cases) {
-    const auto draw = [&](TCanvas& c) { c.DrawImageStretched(k.pic, 0, k.at, white, white, white, white, k.fx); };
+    const auto draw = [&](TCanvas& c) {
+      c.DrawImageStretched(k.pic, 0, k.at, white, white, white, white, k.fx);
+    };
     // Each after a green frame, which must never show through.
     greenFrame();
     const std::vector<uint32_t> red = Rendered(0xFFFF0000u, draw);
