@@ -50,7 +50,8 @@ first_frame() { { "$@" 2>&1 || true; } | sed -n 's/.*first frame presented \([0-
 startup() {  # $1: dummy (headless) or x11 (a real window)
   local game=() bare=() gwall=() bwall=()
   local headless=(--headless) win=()
-  [ "$1" = dummy ] && export SDL_VIDEODRIVER=dummy || { headless=(); win=(--window); }
+  # The x11 pass runs in a child of the dummy one: the driver is unset again.
+  [ "$1" = dummy ] && export SDL_VIDEODRIVER=dummy || { unset SDL_VIDEODRIVER; headless=(); win=(--window); }
   for _ in $(seq "$RUNS"); do
     game+=("$(first_frame game_home start "$GAME" "${headless[@]}" --seed 1 --ticks 1 --first-frame-time)")
     bare+=("$(first_frame "$BARE" first-frame "${win[@]}")")
@@ -119,7 +120,8 @@ fi
 startup dummy
 if [ "$WINDOW" = "--window" ]; then
   if command -v xvfb-run >/dev/null; then
-    xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$BUILD" --inside-x || echo "start-up (window): failed under Xvfb"
+    env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$BUILD" --inside-x ||
+      echo "start-up (window): failed under Xvfb"
   else
     echo "start-up (window): xvfb-run not installed"
   fi

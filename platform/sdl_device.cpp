@@ -21,6 +21,7 @@
 #include "platform/device.h"
 #include "platform/file_io.h"
 #include "platform/gamepad_sdl.h"
+#include "platform/sdl_scaled_copies.h"
 
 namespace zx {
 
@@ -69,6 +70,36 @@ bool OffWindow(const DrawCmd& c) {
   return x1 < -1 || y1 < -1 || x0 > kScreenWidth + 1 || y0 > kScreenHeight + 1;
 }
 
+// How a picture command is drawn. An opaque picture blended at full alpha
+// gives its own pixels: the plain copy gives the same ones for a fraction
+// of the work.
+SDL_BlendMode BlendOf(const DrawCmd& c) {
+  const bool opaqueTint = ArgbA(c.colors[0]) == 255 && ArgbA(c.colors[1]) == 255 &&
+                          ArgbA(c.colors[2]) == 255 && ArgbA(c.colors[3]) == 255;
+  if (c.image && c.image->opaque && opaqueTint && BlendFor(c.fx) == SDL_BLENDMODE_BLEND)
+    return SDL_BLENDMODE_NONE;
+  return BlendFor(c.fx);
+}
+
+// Whether a picture command sets every pixel of an 800x600 window without
+// looking at what was there: an upright copy without blending, one colour,
+// over exactly the whole window.
+bool RepaintsAll(const DrawCmd& c) {
+  if (!c.image || !c.image->texture || c.op == DrawCmd::kText || c.op == DrawCmd::kFillRect ||
+      c.op == DrawCmd::kQuad || c.mirrorX || c.mirrorY || BlendOf(c) != SDL_BLENDMODE_NONE)
+    return false;
+  if (c.colors[0] != c.colors[1] || c.colors[0] != c.colors[2] || c.colors[0] != c.colors[3]) return false;
+  float x = c.pts[0].x, y = c.pts[0].y, w = c.pts[2].x - x, h = c.pts[2].y - y;
+  if (c.op == DrawCmd::kRotated) {
+    if (c.angle != 0.0f) return false;
+    w = c.image->patternWidth * c.scaleX;
+    h = c.image->patternHeight * c.scaleY;
+    x = c.x - w / 2;
+    y = c.y - h / 2;
+  }
+  return x == 0 && y == 0 && w == kScreenWidth && h == kScreenHeight;
+}
+
 SDL_Color ToSdl(Argb c) {
   return SDL_Color{static_cast<Uint8>(ArgbR(c)), static_cast<Uint8>(ArgbG(c)), static_cast<Uint8>(ArgbB(c)),
                    static_cast<Uint8>(ArgbA(c))};
@@ -115,6 +146,13 @@ class SdlDevice final : public IDevice {
   // White glyphs; with outline > 0 only the ring of that width around them.
   SDL_Texture* TextTexture(const TFont* font, const std::string& text, int outline, int& w, int& h);
   void DrawCommand(const DrawCmd& c);
+  // Whether the window shows exactly the 800x600 picture, with no border
+  // around it for the clear to paint.
+  bool WholeWindowAtScaleOne() const;
+  // An unrotated draw of a frame with `blend` and the tint `col`: from a
+  // ready-stretched copy when there is one, else from the texture itself.
+  void CopyScaled(SDL_Texture* tex, SDL_BlendMode blend, SDL_Color col, const SDL_Rect& src,
+                  const SDL_FRect& dst, int flip);
 
   // A picture waiting for its decode. The main thread alone adds and
   // removes jobs; `state` and `surface` change under decodeMu_.
@@ -132,15 +170,26 @@ class SdlDevice final : public IDevice {
   void FinishJob(const TImage* image);
   // Textures for every picture decoded so far.
   void AdoptDecoded();
+  // The texture of a decoded picture (and its twin, see copyTwins_).
+  SDL_Texture* MakeTexture(SDL_Surface* s);
+  void DestroyTexture(SDL_Texture* t);
   void Adopt(DecodeJob& job);
   void StopDecoding();
 
   bool headless_ = false, fullscreen_ = false, relative_ = false, ttfOpen_ = false;
+  bool shown_ = false;  // the window is shown by the first Present
   SDL_Window* window_ = nullptr;
   SDL_Surface* target_ = nullptr;  // headless render target
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlCanvas> canvas_;
   std::unordered_set<SDL_Texture*> textures_;
+  std::unique_ptr<ScaledCopies> scaled_;  // software renderer: stretched frames kept
+  // Software renderer: for a picture without an alpha channel, a twin in
+  // the target's own format. Copied without blending it gives the same
+  // pixels with a plain memory copy instead of a conversion; blended, the
+  // two would round differently, so only unblended draws take it.
+  std::unordered_map<SDL_Texture*, SDL_Texture*> copyTwins_;
+  bool software_ = false;
   std::string pendingShot_;
   bool shotFailed_ = false;
   SdlGamepads pads_;
@@ -153,6 +202,8 @@ class SdlDevice final : public IDevice {
   std::unordered_map<std::string, TextEntry> textCache_;
   std::vector<DrawCmd> flushing_;  // the frame being drawn; its storage is reused
   uint64_t frame_ = 0;
+  bool clearPending_ = false;  // RenderFrame's clear, done by Flush unless not needed
+  uint32_t clearColor_ = 0;
 
   std::unordered_map<const TImage*, std::unique_ptr<DecodeJob>> jobs_;
   std::deque<DecodeJob*> queue_;  // not yet taken, in load order
@@ -220,12 +271,17 @@ bool SdlDevice::Initialize(const DeviceOptions& opt) {
     return false;
   }
   SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
+  scaled_ = std::make_unique<ScaledCopies>(renderer_);
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr &&
+              std::strcmp(info.name, "software") == 0;
   canvas_ = std::make_unique<SdlCanvas>(this);
   canvas_->SetAntialiasFlag(opt.antialias);
   if (window_) {
     if (opt.fullscreen) SetFullscreen(true);
     SDL_SetWindowMinimumSize(window_, kScreenWidth / 2, kScreenHeight / 2);
-    SDL_ShowWindow(window_);
+    // Shown with its first frame: start-up may still fail on the game's
+    // data, and then only the error box is to appear.
     SDL_StartTextInput();
     pads_.Open();
   }
@@ -237,8 +293,10 @@ void SdlDevice::Finalize() {
   pads_.Close();
   for (auto& [k, e] : textCache_) SDL_DestroyTexture(e.tex);
   textCache_.clear();
+  scaled_.reset();
   for (SDL_Texture* t : textures_) SDL_DestroyTexture(t);
   textures_.clear();
+  copyTwins_.clear();
   canvas_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
@@ -246,6 +304,7 @@ void SdlDevice::Finalize() {
   target_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
+  shown_ = false;
   if (ttfOpen_) TTF_Quit();
   ttfOpen_ = false;
 }
@@ -257,21 +316,38 @@ bool SdlDevice::RenderFrame(uint32_t clearColor, bool clear, const std::function
   ++frame_;
   // The first frame goes out at once; later ones make textures for a while first.
   if (!jobs_.empty() && frame_ > 1) AdoptDecoded();
-  if (clear) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(ArgbR(clearColor)),
-                           static_cast<Uint8>(ArgbG(clearColor)), static_cast<Uint8>(ArgbB(clearColor)), 255);
-    SDL_RenderClear(renderer_);
-  }
+  // Cleared once the frame's first command is known: a backdrop that
+  // repaints the whole window makes the clear wasted work.
+  clearPending_ = clear;
+  clearColor_ = clearColor;
   if (render) render();
   Flush();
+  scaled_->EndFrame();
   return true;
+}
+
+bool SdlDevice::WholeWindowAtScaleOne() const {
+  int w = 0, h = 0;
+  float sx = 0, sy = 0;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  return SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w == kScreenWidth && h == kScreenHeight &&
+         sx == 1.0f && sy == 1.0f;
 }
 
 void SdlDevice::Flush() {
   // Commands may queue more text textures; iterate over the queue taken
   // out. Swapping with the last frame's emptied one keeps both allocations.
   flushing_.swap(canvas_->queue);
+  if (clearPending_) {
+    clearPending_ = false;
+    if (flushing_.empty() || !RepaintsAll(flushing_.front()) || !WholeWindowAtScaleOne()) {
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(ArgbR(clearColor_)),
+                             static_cast<Uint8>(ArgbG(clearColor_)), static_cast<Uint8>(ArgbB(clearColor_)),
+                             255);
+      SDL_RenderClear(renderer_);
+    }
+  }
   for (const DrawCmd& c : flushing_) DrawCommand(c);
   flushing_.clear();
 }
@@ -321,18 +397,12 @@ void SdlDevice::DrawCommand(const DrawCmd& c) {
   int sx = 0, sy = 0;
   c.image->PatternOrigin(c.pattern, sx, sy);
   const int pw = c.image->patternWidth, ph = c.image->patternHeight;
-  // An opaque picture blended at full alpha gives its own pixels: the plain
-  // copy gives the same ones for a fraction of the work.
-  const bool solid = c.image->opaque && alphas[0] == 255 && alphas[1] == 255 && alphas[2] == 255 &&
-                     alphas[3] == 255 && BlendFor(c.fx) == SDL_BLENDMODE_BLEND;
-  SDL_SetTextureBlendMode(tex, solid ? SDL_BLENDMODE_NONE : BlendFor(c.fx));
+  const SDL_BlendMode blend = BlendOf(c);
   bool uniform = c.colors[0] == c.colors[1] && c.colors[0] == c.colors[2] && c.colors[0] == c.colors[3];
   if (uniform && c.op != DrawCmd::kQuad) {
     // Axis-aligned (or rotated about the centre) with one colour: the fast path.
     SDL_Color col = ToSdl(c.colors[0]);
     if (copy) col.a = 255;
-    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
-    SDL_SetTextureAlphaMod(tex, col.a);
     SDL_Rect src{sx, sy, pw, ph};
     int flip = (c.mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (c.mirrorY ? SDL_FLIP_VERTICAL : 0);
     if (c.op == DrawCmd::kRotated) {
@@ -340,20 +410,22 @@ void SdlDevice::DrawCommand(const DrawCmd& c) {
       SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
       // Most rotated sprites stand upright; the software renderer's rotating
       // path costs several times a plain copy, so only turned ones take it.
-      if (c.angle != 0.0f || flip)
+      if (c.angle != 0.0f) {
+        SDL_SetTextureBlendMode(tex, blend);
+        SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(tex, col.a);
         SDL_RenderCopyExF(renderer_, tex, &src, &dst, c.angle * 180.0 / M_PI, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
-      else
-        SDL_RenderCopyF(renderer_, tex, &src, &dst);
+      } else {
+        CopyScaled(tex, blend, col, src, dst, flip);
+      }
     } else {
       SDL_FRect dst{c.pts[0].x, c.pts[0].y, c.pts[2].x - c.pts[0].x, c.pts[2].y - c.pts[0].y};
-      if (flip)
-        SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-      else
-        SDL_RenderCopyF(renderer_, tex, &src, &dst);
+      CopyScaled(tex, blend, col, src, dst, flip);
     }
     return;
   }
+  SDL_SetTextureBlendMode(tex, blend);
   SDL_SetTextureColorMod(tex, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex, 255);
   float u0 = static_cast<float>(sx) / c.image->textureWidth,
@@ -372,6 +444,30 @@ void SdlDevice::DrawCommand(const DrawCmd& c) {
   }
   const int idx[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
+}
+
+void SdlDevice::CopyScaled(SDL_Texture* tex, SDL_BlendMode blend, SDL_Color col, const SDL_Rect& src,
+                           const SDL_FRect& dst, int flip) {
+  if (blend == SDL_BLENDMODE_NONE && flip == SDL_FLIP_NONE && !copyTwins_.empty()) {
+    auto twin = copyTwins_.find(tex);
+    if (twin != copyTwins_.end()) tex = twin->second;
+  }
+  SDL_Rect from;
+  SDL_Texture* copy = blend != SDL_BLENDMODE_NONE ? scaled_->For(tex, src, dst, flip, from) : nullptr;
+  if (copy != nullptr) {
+    SDL_SetTextureBlendMode(copy, blend);
+    SDL_SetTextureColorMod(copy, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(copy, col.a);
+    SDL_RenderCopyF(renderer_, copy, &from, &dst);
+    return;
+  }
+  SDL_SetTextureBlendMode(tex, blend);
+  SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(tex, col.a);
+  if (flip)
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  else
+    SDL_RenderCopyF(renderer_, tex, &src, &dst);
 }
 
 SDL_Texture* SdlDevice::TextTexture(const TFont* font, const std::string& text, int outline, int& w, int& h) {
@@ -501,6 +597,10 @@ void SdlDevice::Present() {
     }
     pendingShot_.clear();
   }
+  if (window_ && !shown_) {
+    SDL_ShowWindow(window_);
+    shown_ = true;
+  }
   SDL_RenderPresent(renderer_);
 }
 
@@ -593,14 +693,12 @@ bool SdlDevice::CreateImage(TImage& image, const std::vector<uint8_t>& png) {
   SDL_Surface* s = rw ? IMG_LoadPNG_RW(rw) : nullptr;
   if (rw) SDL_RWclose(rw);
   if (!s) return false;
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_Texture* t = MakeTexture(s);
   image.textureWidth = s->w;
   image.textureHeight = s->h;
   image.opaque = SurfaceOpaque(s);
   SDL_FreeSurface(s);
   if (!t) return false;
-  SDL_SetTextureScaleMode(t, canvas_->Antialias() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  textures_.insert(t);
   image.texture = t;
   return true;
 }
@@ -696,13 +794,45 @@ void SdlDevice::Adopt(DecodeJob& job) {
     std::fprintf(stderr, "zarvex: cannot decode image %s\n", image.name.c_str());
     return;
   }
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_Texture* t = MakeTexture(s);
   SDL_FreeSurface(s);
   if (t == nullptr) return;
-  SDL_SetTextureScaleMode(t, canvas_->Antialias() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  textures_.insert(t);
   image.texture = t;
   image.opaque = job.opaque;
+}
+
+SDL_Texture* SdlDevice::MakeTexture(SDL_Surface* s) {
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  if (t == nullptr) return nullptr;
+  const SDL_ScaleMode mode = canvas_->Antialias() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+  SDL_SetTextureScaleMode(t, mode);
+  textures_.insert(t);
+  if (software_ && s->format->Amask == 0 && s->format->palette == nullptr) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Texture* twin = argb ? SDL_CreateTextureFromSurface(renderer_, argb) : nullptr;
+    if (argb) SDL_FreeSurface(argb);
+    Uint32 format = 0;
+    if (twin && SDL_QueryTexture(twin, &format, nullptr, nullptr, nullptr) == 0 &&
+        format == SDL_PIXELFORMAT_ARGB8888) {
+      SDL_SetTextureScaleMode(twin, mode);
+      textures_.insert(twin);
+      copyTwins_[t] = twin;
+    } else if (twin) {
+      SDL_DestroyTexture(twin);
+    }
+  }
+  return t;
+}
+
+void SdlDevice::DestroyTexture(SDL_Texture* t) {
+  if (!textures_.erase(t)) return;
+  if (scaled_) scaled_->Forget(t);
+  SDL_DestroyTexture(t);
+  auto twin = copyTwins_.find(t);
+  if (twin == copyTwins_.end()) return;
+  textures_.erase(twin->second);
+  SDL_DestroyTexture(twin->second);
+  copyTwins_.erase(twin);
 }
 
 void SdlDevice::AwaitImage(TImage& image) { FinishJob(&image); }
@@ -737,8 +867,7 @@ void SdlDevice::ReleaseImage(TImage& image) {
     if (job.surface) SDL_FreeSurface(job.surface);
     jobs_.erase(it);
   }
-  auto* t = static_cast<SDL_Texture*>(image.texture);
-  if (t && textures_.erase(t)) SDL_DestroyTexture(t);
+  if (auto* t = static_cast<SDL_Texture*>(image.texture)) DestroyTexture(t);
   image.texture = nullptr;
 }
 
@@ -859,12 +988,15 @@ std::string SdlDevice::ClipboardText() {
 
 void SdlDevice::ShowError(const std::string& title, const std::string& text) {
   std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-  if (!headless_) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), window_);
+  if (!headless_)
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), shown_ ? window_ : nullptr);
 }
 
 void SdlDevice::ShowInfo(const std::string& title, const std::string& text) {
   std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-  if (!headless_) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), window_);
+  if (!headless_)
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(),
+                             shown_ ? window_ : nullptr);
 }
 
 }  // namespace

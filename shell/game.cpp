@@ -184,6 +184,9 @@ bool Game::FormCreate(int& exitCode) {
     exitCode = 0;
     return false;
   }
+  // The logo's first frame is black: it goes out now, while the rest loads.
+  device_->RenderFrame(0xFF000000u, true, nullptr);
+  Present();
   if (!LoadGui()) return false;
   // No device: silence, and the device is tried again every few seconds.
   soundRecovery_ =

@@ -67,16 +67,19 @@ class HeadlessDraw : public ::testing::Test {
   }
   // The pixels of one frame: a backdrop of stripes, then `draw`.
   std::vector<uint32_t> Frame(const std::function<void(TCanvas&)>& draw) {
-    // Tests run side by side: each its own file.
-    const std::string path = ::testing::TempDir() + "draw_cost_" +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-                             std::to_string(getpid()) + ".png";
-    device_->RenderFrame(0xFF000000u, true, [&] {
-      TCanvas& c = device_->Canvas();
+    return Rendered(0xFF000000u, [&](TCanvas& c) {
       for (int x = 0; x < 800; x += 20)
         c.FillRect(RectF{static_cast<float>(x), 0, static_cast<float>(x + 10), 600}, 0xFF3060A0u, kFxCopy);
       draw(c);
     });
+  }
+  // The pixels of one frame cleared to `clear` with `draw` on it.
+  std::vector<uint32_t> Rendered(uint32_t clear, const std::function<void(TCanvas&)>& draw) {
+    // Tests run side by side: each its own file.
+    const std::string path = ::testing::TempDir() + "draw_cost_" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                             std::to_string(getpid()) + ".png";
+    device_->RenderFrame(clear, true, [&] { draw(device_->Canvas()); });
     device_->SaveScreenshot(path);
     device_->Present();
     SDL_Surface* s = IMG_Load(path.c_str());
@@ -174,6 +177,111 @@ TEST_F(HeadlessDraw, APictureDecodedLaterIsReadyWhenFirstDrawnAndCanBeDroppedUnd
   EXPECT_NE(later[1]->texture, nullptr);
   EXPECT_EQ(draw(later[2]), expected);
   // later[3] may still be on a worker when the device closes.
+}
+
+TEST_F(HeadlessDraw, TheClearIsLeftOutOnlyUnderAPictureThatRepaintsEveryPixel) {
+  const TImage* solid = Picture(false, 255);
+  const TImage* seeThrough = Picture(true, 200);
+  const Argb white = 0xFFFFFFFFu;
+  struct Case {
+    const char* what;
+    const TImage* pic;
+    RectF at;
+    int fx;
+    bool clearShows;
+  } cases[] = {
+      {"the whole window copied", solid, {0, 0, 800, 600}, kFxCopy, false},
+      {"the whole window blended, opaque", solid, {0, 0, 800, 600}, kFxBlend, false},
+      {"a column short", solid, {0, 0, 799, 600}, kFxCopy, true},
+      {"a row down", solid, {0, 1, 800, 601}, kFxCopy, true},
+      {"the whole window seen through", seeThrough, {0, 0, 800, 600}, kFxBlend, true},
+  };
+  const auto greenFrame = [&] {
+    Rendered(0xFF000000u, [](TCanvas& c) { c.FillRect(RectF{0, 0, 800, 600}, 0xFF00FF00u, kFxCopy); });
+  };
+  for (const Case& k : cases) {
+    const auto draw = [&](TCanvas& c) {
+      c.DrawImageStretched(k.pic, 0, k.at, white, white, white, white, k.fx);
+    };
+    // Each after a green frame, which must never show through.
+    greenFrame();
+    const std::vector<uint32_t> red = Rendered(0xFFFF0000u, draw);
+    greenFrame();
+    const std::vector<uint32_t> blue = Rendered(0xFF0000FFu, draw);
+    greenFrame();
+    // A rectangle outside the window first: the clear is surely done.
+    const std::vector<uint32_t> cleared = Rendered(0xFFFF0000u, [&](TCanvas& c) {
+      c.FillRect(RectF{-5, -5, -4, -4}, 0xFF00FF00u, kFxCopy);
+      draw(c);
+    });
+    ASSERT_FALSE(red.empty()) << k.what;
+    EXPECT_TRUE(red == cleared) << k.what;
+    EXPECT_EQ(red != blue, k.clearShows) << k.what;
+  }
+}
+
+// The pixels SDL's software renderer gives for one stretched draw of a PNG
+// on an 800x600 target cleared to kUnder: the reference for the device's own ways.
+constexpr Argb kUnder = 0xFF2850A0u;
+std::vector<uint32_t> PlainSdlFrame(const std::vector<uint8_t>& png, const RectF& at, Argb tint, int fx) {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+  SDL_RenderSetLogicalSize(r, 800, 600);
+  SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1);
+  SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+  SDL_FreeSurface(s);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  SDL_SetRenderDrawColor(r, static_cast<Uint8>(ArgbR(kUnder)), static_cast<Uint8>(ArgbG(kUnder)),
+                         static_cast<Uint8>(ArgbB(kUnder)), 255);
+  SDL_RenderClear(r);
+  SDL_SetTextureBlendMode(t, fx == kFxCopy  ? SDL_BLENDMODE_NONE
+                             : fx == kFxAdd ? SDL_BLENDMODE_ADD
+                                            : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(t, static_cast<Uint8>(ArgbR(tint)), static_cast<Uint8>(ArgbG(tint)),
+                         static_cast<Uint8>(ArgbB(tint)));
+  SDL_SetTextureAlphaMod(t, fx == kFxCopy ? 255 : static_cast<Uint8>(ArgbA(tint)));
+  const SDL_Rect src{0, 0, 40, 30};
+  const SDL_FRect dst{at.left, at.top, at.right - at.left, at.bottom - at.top};
+  SDL_RenderCopyF(r, t, &src, &dst);
+  SDL_RenderPresent(r);
+  std::vector<uint32_t> px;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x)
+      px.push_back(
+          reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch)[x] |
+          0xFF000000u);
+  SDL_DestroyTexture(t);
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(target);
+  return px;
+}
+
+TEST_F(HeadlessDraw, APictureWithoutAlphaGivesTheRenderersPixelsCopiedOrBlended) {
+  // Copied, it may be drawn from a twin in the window's format; blended,
+  // it must not be, as the two would round differently.
+  const TImage* pic = Picture(false, 255);
+  const std::vector<uint8_t> png = RampPng(false, 255);
+  struct Case {
+    const char* what;
+    RectF at;
+    Argb tint;
+    int fx;
+  } cases[] = {
+      {"copied over the whole window", {0, 0, 800, 600}, 0xFFFFFFFFu, kFxCopy},
+      {"copied at its size, tinted", {13, 17, 53, 47}, 0xFF80C040u, kFxCopy},
+      {"copied, stretched", {100.5f, 50.25f, 401.2f, 250.35f}, 0xFFFFFFFFu, kFxCopy},
+      {"blended at full alpha", {200, 200, 240, 230}, 0xFFFFFFFFu, kFxBlend},
+      {"faded at its size", {200, 200, 240, 230}, 0x80FFFFFFu, kFxBlend},
+      {"faded, tinted and stretched", {30.5f, 300.2f, 530.1f, 590.9f}, 0x4DC0A0FFu, kFxBlend},
+      {"added, stretched", {300, 100, 420, 190}, 0xFFFFFFFFu, kFxAdd},
+  };
+  for (const Case& k : cases) {
+    const std::vector<uint32_t> drawn = Rendered(kUnder, [&](TCanvas& c) {
+      c.DrawImageStretched(pic, 0, k.at, k.tint, k.tint, k.tint, k.tint, k.fx);
+    });
+    ASSERT_EQ(drawn.size(), size_t{800 * 600}) << k.what;
+    EXPECT_TRUE(drawn == PlainSdlFrame(png, k.at, k.tint, k.fx)) << k.what;
+  }
 }
 
 TEST(StartStage, TheLogoSpriteGoesAsTheLogoScreenEnds) {
