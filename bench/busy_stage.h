@@ -12,15 +12,15 @@
 
 #include <string>
 
-#include "gameplay/gproc.h"
 #include "core/level_settings.h"
+#include "core/session.h"
+#include "gameplay/gproc.h"
 #include "platform/canvas.h"
 #include "platform/device.h"
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/sprite.h"
-#include "core/session.h"
 #include "shell/states.h"
 
 namespace zx::bench {

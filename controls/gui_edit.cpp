@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/session.h"
 #include "platform/gui.h"
 #include "platform/gui_draw.h"
 #include "platform/key_codes.h"
-#include "core/session.h"
 
 namespace zx {
 
 namespace {
-
 
 bool Printable(unsigned char c) { return c >= 32 && c <= 126; }
 

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "controls/gui_edit.h"
+#include "core/session.h"
 #include "platform/gui.h"
 #include "platform/gui_draw.h"
 #include "platform/input.h"
-#include "core/session.h"
 
 namespace zx {
 

@@ -41,7 +41,7 @@ bool ReadLevelTable(const std::string& text, LevelTable& out, LevelTableError& e
   for (int h = 0; h < 3; ++h)
     if (!next("a header line")) return false;
   LevelTable t = out;
-  static const char* kFields[8] = {"the mushroom count",      "the exploding-mushroom interval",
+  static const char* kFields[8] = {"the mushroom count",          "the exploding-mushroom interval",
                                    "the prize-mushroom interval", "the plane interval",
                                    "the rocket-soldier interval", "the bomb-thrower interval",
                                    "the flame-thrower interval",  "the breakthrough limit"};

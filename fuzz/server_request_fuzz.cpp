@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz/fuzz_check.h"
 #include "core/text_code.h"
+#include "fuzz/fuzz_check.h"
 #include "server/service.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "gameplay/battlefield.h"
 #include "core/level_settings.h"
+#include "gameplay/battlefield.h"
 #include "gameplay/play_context.h"
 
 namespace zx {

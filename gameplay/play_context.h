@@ -9,12 +9,12 @@
 #include <string>
 
 #include "core/level_settings.h"
+#include "core/session.h"
 #include "platform/canvas.h"
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/sprite.h"
-#include "core/session.h"
 #include "shell/states.h"
 
 namespace zx {

@@ -145,7 +145,8 @@ ConfigLoadResult ParseConfig(const std::string& text, Session& target, const Con
   Session s = target;
   s.Fullscreen = next() != "false";
   s.Antialias = next() != "false";
-  if (!number(s.MusicVolume, INT_MIN, INT_MAX, "music volume")) return bad("the music volume is not a number");
+  if (!number(s.MusicVolume, INT_MIN, INT_MAX, "music volume"))
+    return bad("the music volume is not a number");
   volume(s.MusicVolume, "the music volume");
   if (!number(s.EffectsVolume, INT_MIN, INT_MAX, "effects volume"))
     return bad("the effects volume is not a number");
@@ -225,7 +226,8 @@ bool MoveDamagedAside(const std::string& path, std::string& aside, std::string& 
   // one of their places stays, and the rotation stops short of it.
   auto isCopy = [&ec](const std::string& p) { return fs::is_regular_file(fs::symlink_status(p, ec)); };
   // The oldest copy goes; the others move one place down; the newest is .bad.
-  if (const std::string oldest = DamagedCopyName(path, kDamagedCopies - 1); isCopy(oldest)) fs::remove(oldest, ec);
+  if (const std::string oldest = DamagedCopyName(path, kDamagedCopies - 1); isCopy(oldest))
+    fs::remove(oldest, ec);
   for (int n = kDamagedCopies - 2; n >= 0; --n) {
     const std::string from = DamagedCopyName(path, n), to = DamagedCopyName(path, n + 1);
     if (isCopy(from) && !fs::exists(fs::symlink_status(to, ec))) fs::rename(from, to, ec);

@@ -6,11 +6,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/file_io.h"
-#include "platform/opener.h"
 #include "core/session.h"
 #include "core/text_code.h"
 #include "persistence/score_send_async.h"
+#include "platform/file_io.h"
+#include "platform/opener.h"
 
 namespace zx {
 

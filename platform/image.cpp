@@ -7,9 +7,7 @@
 
 namespace zx {
 
-int TImage::ClampPattern(int pattern) const {
-  return std::clamp(pattern, 0, std::max(patternCount, 1) - 1);
-}
+int TImage::ClampPattern(int pattern) const { return std::clamp(pattern, 0, std::max(patternCount, 1) - 1); }
 
 void TImage::PatternOrigin(int pattern, int& x, int& y) const {
   int p = ClampPattern(pattern);

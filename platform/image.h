@@ -29,9 +29,9 @@ struct TImage {
 struct TFont {
   std::string name;
   int size = 0;
-  int height = 0;                                // line height in pixels
+  int height = 0;                                    // line height in pixels
   std::shared_ptr<const std::vector<uint8_t>> data;  // face bytes, kept alive for the renderer
-  void* handle = nullptr;                        // owned by the device
+  void* handle = nullptr;                            // owned by the device
 };
 
 class IDevice;

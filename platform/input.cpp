@@ -1,11 +1,12 @@
 #include "platform/input.h"
-#include "platform/key_codes.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+
+#include "platform/key_codes.h"
 
 namespace zx {
 
@@ -18,18 +19,17 @@ struct VkDik {
 
 // The keys the game can test while held, by virtual-key code.
 const VkDik kVkDik[] = {
-    {8, 14},    {9, 15},    {13, 28},   {16, 42},   {17, 29},   {18, 56},   {19, 197},  {27, 1},
-    {32, 57},   {33, 201},  {34, 209},  {35, 207},  {36, 199},  {37, 203},  {38, 200},  {39, 205},
-    {40, 208},  {45, 210},  {46, 211},  {48, 11},   {49, 2},    {50, 3},    {51, 4},    {52, 5},
-    {53, 6},    {54, 7},    {55, 8},    {56, 9},    {57, 10},   {65, 30},   {66, 48},   {67, 46},
-    {68, 32},   {69, 18},   {70, 33},   {71, 34},   {72, 35},   {73, 23},   {74, 36},   {75, 37},
-    {76, 38},   {77, 50},   {78, 49},   {79, 24},   {80, 25},   {81, 16},   {82, 19},   {83, 31},
-    {84, 20},   {85, 22},   {86, 47},   {87, 17},   {88, 45},   {89, 21},   {90, 44},   {91, 219},
-    {92, 220},  {96, 82},   {97, 79},   {98, 80},   {99, 81},   {100, 75},  {101, 76},  {102, 77},
-    {103, 71},  {104, 72},  {105, 73},  {106, 55},  {107, 78},  {109, 74},  {110, 83},  {112, 59},
-    {113, 60},  {114, 61},  {115, 62},  {116, 63},  {117, 64},  {118, 65},  {119, 66},  {120, 67},
-    {121, 68},  {122, 87},  {123, 88},  {144, 69},  {145, 70},  {186, 39},  {187, 13},  {188, 51},
-    {189, 12},  {190, 52},  {191, 53},  {219, 26},  {220, 86},  {221, 27},  {222, 40},  {192, 41},
+    {8, 14},   {9, 15},   {13, 28},  {16, 42},  {17, 29},  {18, 56},  {19, 197}, {27, 1},   {32, 57},
+    {33, 201}, {34, 209}, {35, 207}, {36, 199}, {37, 203}, {38, 200}, {39, 205}, {40, 208}, {45, 210},
+    {46, 211}, {48, 11},  {49, 2},   {50, 3},   {51, 4},   {52, 5},   {53, 6},   {54, 7},   {55, 8},
+    {56, 9},   {57, 10},  {65, 30},  {66, 48},  {67, 46},  {68, 32},  {69, 18},  {70, 33},  {71, 34},
+    {72, 35},  {73, 23},  {74, 36},  {75, 37},  {76, 38},  {77, 50},  {78, 49},  {79, 24},  {80, 25},
+    {81, 16},  {82, 19},  {83, 31},  {84, 20},  {85, 22},  {86, 47},  {87, 17},  {88, 45},  {89, 21},
+    {90, 44},  {91, 219}, {92, 220}, {96, 82},  {97, 79},  {98, 80},  {99, 81},  {100, 75}, {101, 76},
+    {102, 77}, {103, 71}, {104, 72}, {105, 73}, {106, 55}, {107, 78}, {109, 74}, {110, 83}, {112, 59},
+    {113, 60}, {114, 61}, {115, 62}, {116, 63}, {117, 64}, {118, 65}, {119, 66}, {120, 67}, {121, 68},
+    {122, 87}, {123, 88}, {144, 69}, {145, 70}, {186, 39}, {187, 13}, {188, 51}, {189, 12}, {190, 52},
+    {191, 53}, {219, 26}, {220, 86}, {221, 27}, {222, 40}, {192, 41},
 };
 
 struct DikScan {
@@ -39,38 +39,54 @@ struct DikScan {
 
 // Each DirectInput code of the table above and the SDL scancode of that key.
 const DikScan kDikScan[] = {
-    {14, SDL_SCANCODE_BACKSPACE}, {15, SDL_SCANCODE_TAB},       {28, SDL_SCANCODE_RETURN},
-    {42, SDL_SCANCODE_LSHIFT},    {29, SDL_SCANCODE_LCTRL},     {56, SDL_SCANCODE_LALT},
-    {197, SDL_SCANCODE_PAUSE},    {1, SDL_SCANCODE_ESCAPE},     {57, SDL_SCANCODE_SPACE},
-    {201, SDL_SCANCODE_PAGEUP},   {209, SDL_SCANCODE_PAGEDOWN}, {207, SDL_SCANCODE_END},
-    {199, SDL_SCANCODE_HOME},     {203, SDL_SCANCODE_LEFT},     {200, SDL_SCANCODE_UP},
-    {205, SDL_SCANCODE_RIGHT},    {208, SDL_SCANCODE_DOWN},     {210, SDL_SCANCODE_INSERT},
-    {211, SDL_SCANCODE_DELETE},   {11, SDL_SCANCODE_0},         {2, SDL_SCANCODE_1},
-    {3, SDL_SCANCODE_2},          {4, SDL_SCANCODE_3},          {5, SDL_SCANCODE_4},
-    {6, SDL_SCANCODE_5},          {7, SDL_SCANCODE_6},          {8, SDL_SCANCODE_7},
-    {9, SDL_SCANCODE_8},          {10, SDL_SCANCODE_9},         {30, SDL_SCANCODE_A},
-    {48, SDL_SCANCODE_B},         {46, SDL_SCANCODE_C},         {32, SDL_SCANCODE_D},
-    {18, SDL_SCANCODE_E},         {33, SDL_SCANCODE_F},         {34, SDL_SCANCODE_G},
-    {35, SDL_SCANCODE_H},         {23, SDL_SCANCODE_I},         {36, SDL_SCANCODE_J},
-    {37, SDL_SCANCODE_K},         {38, SDL_SCANCODE_L},         {50, SDL_SCANCODE_M},
-    {49, SDL_SCANCODE_N},         {24, SDL_SCANCODE_O},         {25, SDL_SCANCODE_P},
-    {16, SDL_SCANCODE_Q},         {19, SDL_SCANCODE_R},         {31, SDL_SCANCODE_S},
-    {20, SDL_SCANCODE_T},         {22, SDL_SCANCODE_U},         {47, SDL_SCANCODE_V},
-    {17, SDL_SCANCODE_W},         {45, SDL_SCANCODE_X},         {21, SDL_SCANCODE_Y},
-    {44, SDL_SCANCODE_Z},         {219, SDL_SCANCODE_LGUI},     {220, SDL_SCANCODE_RGUI},
-    {82, SDL_SCANCODE_KP_0},      {79, SDL_SCANCODE_KP_1},      {80, SDL_SCANCODE_KP_2},
-    {81, SDL_SCANCODE_KP_3},      {75, SDL_SCANCODE_KP_4},      {76, SDL_SCANCODE_KP_5},
-    {77, SDL_SCANCODE_KP_6},      {71, SDL_SCANCODE_KP_7},      {72, SDL_SCANCODE_KP_8},
-    {73, SDL_SCANCODE_KP_9},      {55, SDL_SCANCODE_KP_MULTIPLY}, {78, SDL_SCANCODE_KP_PLUS},
-    {74, SDL_SCANCODE_KP_MINUS},  {83, SDL_SCANCODE_KP_PERIOD}, {59, SDL_SCANCODE_F1},
-    {60, SDL_SCANCODE_F2},        {61, SDL_SCANCODE_F3},        {62, SDL_SCANCODE_F4},
-    {63, SDL_SCANCODE_F5},        {64, SDL_SCANCODE_F6},        {65, SDL_SCANCODE_F7},
-    {66, SDL_SCANCODE_F8},        {67, SDL_SCANCODE_F9},        {68, SDL_SCANCODE_F10},
-    {87, SDL_SCANCODE_F11},       {88, SDL_SCANCODE_F12},       {69, SDL_SCANCODE_NUMLOCKCLEAR},
-    {70, SDL_SCANCODE_SCROLLLOCK}, {39, SDL_SCANCODE_SEMICOLON}, {13, SDL_SCANCODE_EQUALS},
-    {51, SDL_SCANCODE_COMMA},     {12, SDL_SCANCODE_MINUS},     {52, SDL_SCANCODE_PERIOD},
-    {53, SDL_SCANCODE_SLASH},     {26, SDL_SCANCODE_LEFTBRACKET}, {86, SDL_SCANCODE_BACKSLASH},
-    {27, SDL_SCANCODE_RIGHTBRACKET}, {40, SDL_SCANCODE_APOSTROPHE},  {41, SDL_SCANCODE_GRAVE},
+    {14, SDL_SCANCODE_BACKSPACE},  {15, SDL_SCANCODE_TAB},
+    {28, SDL_SCANCODE_RETURN},     {42, SDL_SCANCODE_LSHIFT},
+    {29, SDL_SCANCODE_LCTRL},      {56, SDL_SCANCODE_LALT},
+    {197, SDL_SCANCODE_PAUSE},     {1, SDL_SCANCODE_ESCAPE},
+    {57, SDL_SCANCODE_SPACE},      {201, SDL_SCANCODE_PAGEUP},
+    {209, SDL_SCANCODE_PAGEDOWN},  {207, SDL_SCANCODE_END},
+    {199, SDL_SCANCODE_HOME},      {203, SDL_SCANCODE_LEFT},
+    {200, SDL_SCANCODE_UP},        {205, SDL_SCANCODE_RIGHT},
+    {208, SDL_SCANCODE_DOWN},      {210, SDL_SCANCODE_INSERT},
+    {211, SDL_SCANCODE_DELETE},    {11, SDL_SCANCODE_0},
+    {2, SDL_SCANCODE_1},           {3, SDL_SCANCODE_2},
+    {4, SDL_SCANCODE_3},           {5, SDL_SCANCODE_4},
+    {6, SDL_SCANCODE_5},           {7, SDL_SCANCODE_6},
+    {8, SDL_SCANCODE_7},           {9, SDL_SCANCODE_8},
+    {10, SDL_SCANCODE_9},          {30, SDL_SCANCODE_A},
+    {48, SDL_SCANCODE_B},          {46, SDL_SCANCODE_C},
+    {32, SDL_SCANCODE_D},          {18, SDL_SCANCODE_E},
+    {33, SDL_SCANCODE_F},          {34, SDL_SCANCODE_G},
+    {35, SDL_SCANCODE_H},          {23, SDL_SCANCODE_I},
+    {36, SDL_SCANCODE_J},          {37, SDL_SCANCODE_K},
+    {38, SDL_SCANCODE_L},          {50, SDL_SCANCODE_M},
+    {49, SDL_SCANCODE_N},          {24, SDL_SCANCODE_O},
+    {25, SDL_SCANCODE_P},          {16, SDL_SCANCODE_Q},
+    {19, SDL_SCANCODE_R},          {31, SDL_SCANCODE_S},
+    {20, SDL_SCANCODE_T},          {22, SDL_SCANCODE_U},
+    {47, SDL_SCANCODE_V},          {17, SDL_SCANCODE_W},
+    {45, SDL_SCANCODE_X},          {21, SDL_SCANCODE_Y},
+    {44, SDL_SCANCODE_Z},          {219, SDL_SCANCODE_LGUI},
+    {220, SDL_SCANCODE_RGUI},      {82, SDL_SCANCODE_KP_0},
+    {79, SDL_SCANCODE_KP_1},       {80, SDL_SCANCODE_KP_2},
+    {81, SDL_SCANCODE_KP_3},       {75, SDL_SCANCODE_KP_4},
+    {76, SDL_SCANCODE_KP_5},       {77, SDL_SCANCODE_KP_6},
+    {71, SDL_SCANCODE_KP_7},       {72, SDL_SCANCODE_KP_8},
+    {73, SDL_SCANCODE_KP_9},       {55, SDL_SCANCODE_KP_MULTIPLY},
+    {78, SDL_SCANCODE_KP_PLUS},    {74, SDL_SCANCODE_KP_MINUS},
+    {83, SDL_SCANCODE_KP_PERIOD},  {59, SDL_SCANCODE_F1},
+    {60, SDL_SCANCODE_F2},         {61, SDL_SCANCODE_F3},
+    {62, SDL_SCANCODE_F4},         {63, SDL_SCANCODE_F5},
+    {64, SDL_SCANCODE_F6},         {65, SDL_SCANCODE_F7},
+    {66, SDL_SCANCODE_F8},         {67, SDL_SCANCODE_F9},
+    {68, SDL_SCANCODE_F10},        {87, SDL_SCANCODE_F11},
+    {88, SDL_SCANCODE_F12},        {69, SDL_SCANCODE_NUMLOCKCLEAR},
+    {70, SDL_SCANCODE_SCROLLLOCK}, {39, SDL_SCANCODE_SEMICOLON},
+    {13, SDL_SCANCODE_EQUALS},     {51, SDL_SCANCODE_COMMA},
+    {12, SDL_SCANCODE_MINUS},      {52, SDL_SCANCODE_PERIOD},
+    {53, SDL_SCANCODE_SLASH},      {26, SDL_SCANCODE_LEFTBRACKET},
+    {86, SDL_SCANCODE_BACKSLASH},  {27, SDL_SCANCODE_RIGHTBRACKET},
+    {40, SDL_SCANCODE_APOSTROPHE}, {41, SDL_SCANCODE_GRAVE},
 };
 
 struct Tables {
@@ -83,7 +99,8 @@ struct Tables {
     for (auto& e : kDikScan) dikToScan[e.dik] = e.scancode;
     for (int vk = 0; vk < 256; ++vk) {
       int sc = dikToScan[vkToDik[static_cast<size_t>(vk)]];
-      if (vkToDik[static_cast<size_t>(vk)] && sc > 0 && sc < kScancodeCount && scanToVk[static_cast<size_t>(sc)] == 0)
+      if (vkToDik[static_cast<size_t>(vk)] && sc > 0 && sc < kScancodeCount &&
+          scanToVk[static_cast<size_t>(sc)] == 0)
         scanToVk[static_cast<size_t>(sc)] = vk;
     }
     // Keys whose right-hand twin reports the same virtual-key code.

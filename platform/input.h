@@ -29,9 +29,9 @@ struct InputState {
   std::string typed;                        // typed characters, Windows-1251
   int mouseDX = 0, mouseDY = 0;             // relative motion since the last UpdateMouse
   std::array<bool, 8> buttons{};
-  int pointerX = 400, pointerY = 300;       // pointer in window (800x600) coordinates
-  std::vector<PointerClick> clicks;         // presses and releases for the GUI
-  PadState pad;                             // game controllers, all of them as one
+  int pointerX = 400, pointerY = 300;            // pointer in window (800x600) coordinates
+  std::vector<PointerClick> clicks;              // presses and releases for the GUI
+  PadState pad;                                  // game controllers, all of them as one
   std::array<bool, kScancodeCount> heldByPad{};  // keys the controller holds down for play
   WindowScaling scaling;                         // window points to picture points
   bool ctrlHeld() const;

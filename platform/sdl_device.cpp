@@ -10,9 +10,9 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -584,7 +584,8 @@ void SdlDevice::Present() {
       // write of the file rather than as a silently short PNG.
       std::string png, err;
       if (!EncodePng(shot, png)) {
-        std::fprintf(stderr, "zarvex: cannot write screenshot %s: %s\n", pendingShot_.c_str(), IMG_GetError());
+        std::fprintf(stderr, "zarvex: cannot write screenshot %s: %s\n", pendingShot_.c_str(),
+                     IMG_GetError());
         shotFailed_ = true;
       } else if (!WriteWholeFile(pendingShot_, png, err)) {
         std::fprintf(stderr, "zarvex: cannot write screenshot %s\n", err.c_str());

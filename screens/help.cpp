@@ -26,9 +26,7 @@ bool HelpScreen::PanelOrigin(float& left, float& top) {
   return true;
 }
 
-void HelpScreen::FillHelpPage() {
-  zx::FillHelpPage(game_.session->HelpPage, titleLines_, bodyLines_);
-}
+void HelpScreen::FillHelpPage() { zx::FillHelpPage(game_.session->HelpPage, titleLines_, bodyLines_); }
 
 void HelpScreen::DrawTextList(TextList list, int align, Argb colour, float x, float y) {
   const TList_Strings& lines = list == TextList::kTitle ? titleLines_ : bodyLines_;

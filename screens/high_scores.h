@@ -45,7 +45,8 @@ class HighScoreScreens final : public Screen {
   BackdropScene MovingBackdrop(uint8_t code) const override;
   // The clear prompt is queued over the menu backdrop; the table draws its own in the render.
   TickFrame FrameOf(uint8_t code) const override {
-    return {.bottom = code == gsClearScoresPrompt ? TickFrame::Bottom::kMenuBackdrop : TickFrame::Bottom::kNone};
+    return {.bottom =
+                code == gsClearScoresPrompt ? TickFrame::Bottom::kMenuBackdrop : TickFrame::Bottom::kNone};
   }
 
  private:

@@ -201,11 +201,11 @@ bool Game::FormCreate(int& exitCode) {
     std::string aside, why;
     const bool moved = MoveDamagedAside(configReadPath_, aside, why);
     keepDamagedConfig_ = !moved;
-    std::fprintf(stderr, "zarvex: %s%s: %s; %s, starting with the default settings\n",
-                 configReadPath_.c_str(), cr.line > 0 ? (":" + std::to_string(cr.line)).c_str() : "",
-                 cr.message.c_str(),
-                 moved ? ("it was moved to " + aside).c_str()
-                       : ("it could not be moved aside (" + why + ") and is not saved over in this run").c_str());
+    std::fprintf(
+        stderr, "zarvex: %s%s: %s; %s, starting with the default settings\n", configReadPath_.c_str(),
+        cr.line > 0 ? (":" + std::to_string(cr.line)).c_str() : "", cr.message.c_str(),
+        moved ? ("it was moved to " + aside).c_str()
+              : ("it could not be moved aside (" + why + ") and is not saved over in this run").c_str());
     // A desktop player never sees stderr.
     device_->ShowError("Zarvex", DamagedConfigMessage(configReadPath_, cr, moved, aside));
   }
@@ -407,7 +407,8 @@ bool Game::SaveSettings() {
   // of its settings gets no new file.
   if (prefs_ != savedPrefs_) {
     std::string iniErr;
-    if (MakeUserDir(userDir_, iniErr) && SaveUserSettings(UserSettingsPathBeside(configPath_), prefs_, &iniErr))
+    if (MakeUserDir(userDir_, iniErr) &&
+        SaveUserSettings(UserSettingsPathBeside(configPath_), prefs_, &iniErr))
       savedPrefs_ = prefs_;
     else if (!saveFailureReported_)
       std::fprintf(stderr, "zarvex: %s\n", iniErr.c_str());

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/session.h"
 #include "persistence/score_client.h"
 #include "persistence/score_send_async.h"
 #include "platform/archive.h"
@@ -28,7 +29,6 @@
 #include "shell/backdrop_life.h"
 #include "shell/game_context.h"
 #include "shell/harness.h"
-#include "core/session.h"
 #include "shell/sound_recovery.h"
 #include "shell/sound_use.h"
 #include "shell/states.h"
@@ -50,10 +50,10 @@ class PlayerComfort;
 // pieces, so tests can run the whole shell on a NullDevice.
 struct GameConfig {
   HarnessOptions options;
-  std::unique_ptr<IDevice> device;        // null: the SDL device
-  std::unique_ptr<ISoundSystem> sound;    // null: SDL_mixer, or silence when headless
-  std::unique_ptr<IOpener> opener;        // null: xdg-open, or recording when headless
-  std::unique_ptr<IClock> clock;          // null: stepped when seeded, else the system clock
+  std::unique_ptr<IDevice> device;      // null: the SDL device
+  std::unique_ptr<ISoundSystem> sound;  // null: SDL_mixer, or silence when headless
+  std::unique_ptr<IOpener> opener;      // null: xdg-open, or recording when headless
+  std::unique_ptr<IClock> clock;        // null: stepped when seeded, else the system clock
   // The folders main() resolved (shell/paths.h). Empty: the working
   // directory holds the data and the user files alike.
   std::string dataDir, userDir;
@@ -200,12 +200,12 @@ class Game final : public Shell {
   RandomGen rng_;
   GuiRoot gui_;
   bool guiLoaded_ = false;  // the layout's GUI is drawn and updated from then on
-  GameContext ctx_;  // filled as start-up makes each object
-  ScreenContext ui_;  // outlives the screens below, which hold it
+  GameContext ctx_;         // filled as start-up makes each object
+  ScreenContext ui_;        // outlives the screens below, which hold it
   std::unique_ptr<MenuScreens> menus_;
-  std::unique_ptr<PlayModule> play_;     // uses the members above; FormDestroy ends it first
+  std::unique_ptr<PlayModule> play_;        // uses the members above; FormDestroy ends it first
   std::unique_ptr<StageFlowScreens> flow_;  // the screens around play, on play_'s controller
-  std::unique_ptr<TShareScreen> share_;  // holds device textures: freed before the device
+  std::unique_ptr<TShareScreen> share_;     // holds device textures: freed before the device
   bool timer1Armed_ = false;
   uint32_t timer1Last_ = 0;  // clock of the last firing, or of the enabling
   float frameStep_ = 0.001f;
@@ -227,7 +227,7 @@ class Game final : public Shell {
   std::string dataDir_, userDir_, configPath_, configReadPath_, playUrlPath_;
   std::optional<bool> runFullscreen_;  // set while the run's mode is not the player's choice
   bool savedFullscreen_ = false;       // the setting as loaded, written back while runFullscreen_ is set
-  UserSettings prefs_, savedPrefs_;  // savedPrefs_: as the file holds them
+  UserSettings prefs_, savedPrefs_;    // savedPrefs_: as the file holds them
   std::unique_ptr<PlayerComfort> comfort_;
   std::unique_ptr<SoundRecovery> soundRecovery_;
   // At quit a send still running is waited for at most one request's deadline.

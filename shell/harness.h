@@ -31,7 +31,7 @@ struct HarnessOptions {
   bool autoplay = false;
   int lives = 3;
   bool listImages = false;
-  bool checkFlow = false;  // stop at the first state that cannot be left
+  bool checkFlow = false;       // stop at the first state that cannot be left
   bool firstFrameTime = false;  // report when the first frame was presented
 };
 

@@ -1,4 +1,3 @@
-#include "platform/key_codes.h"
 #include "shell/player_comfort.h"
 
 #include <SDL.h>
@@ -11,6 +10,7 @@
 #include <filesystem>
 
 #include "controls/gui_edit.h"
+#include "platform/key_codes.h"
 #include "shell/game.h"
 #include "shell/help_pages.h"
 #include "shell/user_settings.h"

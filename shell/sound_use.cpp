@@ -4,7 +4,8 @@ namespace zx {
 
 void GameSound::LoadMusic(const std::string& dir, int musicVolume) {
   if (!sys_) return;
-  for (int i = 0; i < 4; ++i) modules_[static_cast<size_t>(i)] = sys_->SongLoad(dir + "/" + std::to_string(i + 1) + ".xm");
+  for (int i = 0; i < 4; ++i)
+    modules_[static_cast<size_t>(i)] = sys_->SongLoad(dir + "/" + std::to_string(i + 1) + ".xm");
   for (int m : modules_)
     if (m) sys_->SongSetMasterVolume(m, musicVolume);
   for (int m : modules_)

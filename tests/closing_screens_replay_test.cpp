@@ -7,11 +7,11 @@
 #include <sstream>
 #include <string>
 
+#include "core/session.h"
 #include "game_fixture.h"
 #include "in_process_game.h"
 #include "persistence/config.h"
 #include "shell/flow_check.h"
-#include "core/session.h"
 #include "shell/states.h"
 
 namespace {

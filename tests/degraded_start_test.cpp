@@ -103,7 +103,8 @@ TEST(DegradedStart, MissingOrDummySoundDevicePlaysOnInSilence) {
     EXPECT_EQ(StatusField(r.output, "state"), zx::gsPlaying) << c.what << "\n" << r.output;
     EXPECT_GT(StatusField(r.output, "score"), 0) << c.what << ": the built-in player scored nothing";
     ExpectOnlyOwnMessages(r.output, c.what);
-    EXPECT_EQ(r.output.find("zarvex: no sound: ") != std::string::npos, c.saysNoSound) << c.what << "\n" << r.output;
+    EXPECT_EQ(r.output.find("zarvex: no sound: ") != std::string::npos, c.saysNoSound) << c.what << "\n"
+                                                                                       << r.output;
   }
 }
 

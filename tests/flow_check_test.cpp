@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/session.h"
 #include "game_fixture.h"
 #include "in_process_game.h"
 #include "monkey_script.h"
@@ -22,7 +23,6 @@
 #include "platform/opener.h"
 #include "screens/framework.h"
 #include "shell/game.h"
-#include "core/session.h"
 #include "shell/states.h"
 
 namespace {
@@ -99,7 +99,7 @@ TEST_P(FlowMonkey, RandomInputNeverFindsAStateThatCannotBeLeft) {
     std::ofstream(replay) << monkey.Script();
   }
   EXPECT_EQ(game.Game().FlowViolation(), "") << "replay: zarvex --headless --uncapped " << ReplayArgs(c)
-                                          << " --input " << replay << "\nstates seen:" << seen;
+                                             << " --input " << replay << "\nstates seen:" << seen;
   // Quitting is kept out of reach, so each seed covers its whole length.
   EXPECT_EQ(ran, c.ticks) << "ended in state " << int(game.Game().States().Current());
   for (uint8_t must : c.mustSee)
@@ -141,7 +141,8 @@ TEST(FlowCheck, ABrokenRouteStopsTheRunWithTheLineNamingTheState) {
     const char* expected;
   };
   const Break breaks[] = {
-      {"the back choice has no route", {},
+      {"the back choice has no route",
+       {},
        [](zx::ScreenContext& c) {
          c.TickPanel(zx::gsHelp, "scr_help", [&c] { c.ChooseAndSlideOut(1, "scr_help"); }, {});
        },
@@ -152,8 +153,10 @@ TEST(FlowCheck, ABrokenRouteStopsTheRunWithTheLineNamingTheState) {
            if (zx::TGuiControl* p = c.Find("scr_help")) p->SetVisible(false);
          });
        },
-       {}, "its panel scr_help is not shown"},
-      {"the slide-out restarts for ever", {},
+       {},
+       "its panel scr_help is not shown"},
+      {"the slide-out restarts for ever",
+       {},
        [](zx::ScreenContext& c) {
          if (c.choice.Any() && c.slide.StepsLeft < 2) c.SlidePanelOut("scr_help");
          c.TickPanel(zx::gsHelp, "scr_help", [&c] { c.ChooseAndSlideOut(1, "scr_help"); },

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/session.h"
 #include "platform/gui.h"
 #include "platform/input.h"
-#include "core/session.h"
 
 namespace zx {
 namespace {

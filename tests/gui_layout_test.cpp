@@ -1,4 +1,3 @@
-#include "controls/gui_classes.h"
 #include "platform/gui_layout.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/gui_classes.h"
 #include "controls/gui_edit.h"
 #include "platform/gui.h"
 #include "platform/gui_loader.h"
@@ -133,7 +133,9 @@ TEST(GuiLayoutLoader, BuildsTypedControlsFromTheParsedLayout) {
   GuiRoot gui;
   std::string error;
   GuiLoadReport report;
-  ASSERT_TRUE(LoadGuiLayoutBytes(gui, SerializeLayout(SampleLayout()), error, GameGuiClasses(nullptr), &report)) << error;
+  ASSERT_TRUE(
+      LoadGuiLayoutBytes(gui, SerializeLayout(SampleLayout()), error, GameGuiClasses(nullptr), &report))
+      << error;
   EXPECT_EQ(report.created, 11);
   ASSERT_EQ(report.warnings.size(), 1u);
   EXPECT_NE(report.warnings[0].find("ignored_colour"), std::string::npos);
@@ -266,7 +268,8 @@ TEST(GuiLayoutLoader, SizesFarBeyondAnyWindowAreBadValues) {
   GuiRoot gui;
   std::string error;
   GuiLoadReport report;
-  ASSERT_TRUE(LoadGuiLayoutBytes(gui, SerializeLayout(layout), error, GameGuiClasses(nullptr), &report)) << error;
+  ASSERT_TRUE(LoadGuiLayoutBytes(gui, SerializeLayout(layout), error, GameGuiClasses(nullptr), &report))
+      << error;
   auto* box = static_cast<TGuiListBox*>(gui.Top().ChildAt(0));
   EXPECT_EQ(box->Left(), kGuiMaxPropInt) << "the limit itself is a value";
   EXPECT_EQ(box->Top(), -kGuiMaxPropInt);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "shell/harness.h"
+
+#include <gtest/gtest.h>
 
 namespace zx {
 namespace {
@@ -70,14 +70,10 @@ TEST(InputScript, MalformedLinesAreErrorsNamingTheLine) {
     const char* text;
     const char* line;
   } cases[] = {
-      {"x keydown 39\n", "input line 1"},
-      {"1 keydown\n", "input line 1"},
-      {"1 keydown 300\n", "input line 1"},
-      {"0 close\n5 keyup 13\n3 keyup 13\n", "input line 3"},
-      {"1 jump 3\n", "input line 1"},
-      {"1 mousemove 1\n", "input line 1"},
-      {"1 click a b\n", "input line 1"},
-      {"1 close now\n", "input line 1"},
+      {"x keydown 39\n", "input line 1"},  {"1 keydown\n", "input line 1"},
+      {"1 keydown 300\n", "input line 1"}, {"0 close\n5 keyup 13\n3 keyup 13\n", "input line 3"},
+      {"1 jump 3\n", "input line 1"},      {"1 mousemove 1\n", "input line 1"},
+      {"1 click a b\n", "input line 1"},   {"1 close now\n", "input line 1"},
       {"-1 close\n", "input line 1"},
   };
   for (auto& c : cases) {
@@ -102,8 +98,9 @@ TEST(InputScript, EventsDriveTheInputState) {
 }
 
 TEST(HarnessArgs, ParsesAndRejects) {
-  const char* good[] = {"zarvex", "--headless", "--seed", "7", "--ticks", "600", "--screenshot", "150:a.png",
-                        "--screenshot", "9:b c.png", "--status", "-", "--start-stage", "15", "--difficulty", "2"};
+  const char* good[] = {"zarvex",        "--headless", "--seed",       "7",         "--ticks",  "600",
+                        "--screenshot",  "150:a.png",  "--screenshot", "9:b c.png", "--status", "-",
+                        "--start-stage", "15",         "--difficulty", "2"};
   HarnessOptions o;
   std::string err;
   ASSERT_TRUE(ParseHarnessArgs(16, good, o, err)) << err;
@@ -118,8 +115,12 @@ TEST(HarnessArgs, ParsesAndRejects) {
   EXPECT_EQ(o.statusPath, "-");
 
   const std::vector<std::vector<const char*>> bad = {
-      {"zarvex", "--ticks"},          {"zarvex", "--ticks", "ten"},          {"zarvex", "--start-stage", "16"},
-      {"zarvex", "--difficulty", "3"}, {"zarvex", "--screenshot", "abc.png"}, {"zarvex", "--fly"},
+      {"zarvex", "--ticks"},
+      {"zarvex", "--ticks", "ten"},
+      {"zarvex", "--start-stage", "16"},
+      {"zarvex", "--difficulty", "3"},
+      {"zarvex", "--screenshot", "abc.png"},
+      {"zarvex", "--fly"},
       {"zarvex", "--seed", "-1"},
   };
   for (auto& args : bad) {

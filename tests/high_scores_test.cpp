@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/session.h"
 #include "platform/gui.h"
 #include "screens/framework.h"
-#include "core/session.h"
 #include "shell/states.h"
 #include "tests/function_screen.h"
 

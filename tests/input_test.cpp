@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/input.h"
+
+#include <gtest/gtest.h>
 
 namespace zx {
 namespace {
@@ -9,11 +9,10 @@ TEST(VkToDik, TranslatesTheGameKeys) {
   struct Row {
     int vk, dik;
   };
-  const Row rows[] = {{8, 14},    {13, 28},   {19, 197},  {27, 1},   {32, 57},   {33, 201}, {34, 209},
-                      {37, 203},  {38, 200},  {39, 205},  {40, 208}, {48, 11},   {49, 2},   {57, 10},
-                      {65, 30},   {70, 33},   {80, 25},   {90, 44},  {91, 219},  {96, 82},  {105, 73},
-                      {109, 74},  {112, 59},  {121, 68},  {122, 87}, {123, 88},  {186, 39}, {188, 51},
-                      {222, 40},  {192, 41}};
+  const Row rows[] = {{8, 14},   {13, 28},  {19, 197}, {27, 1},   {32, 57},  {33, 201}, {34, 209}, {37, 203},
+                      {38, 200}, {39, 205}, {40, 208}, {48, 11},  {49, 2},   {57, 10},  {65, 30},  {70, 33},
+                      {80, 25},  {90, 44},  {91, 219}, {96, 82},  {105, 73}, {109, 74}, {112, 59}, {121, 68},
+                      {122, 87}, {123, 88}, {186, 39}, {188, 51}, {222, 40}, {192, 41}};
   for (const Row& r : rows) EXPECT_EQ(VkToDik(r.vk), r.dik) << r.vk;
   for (int vk : {0, 1, 44, 47, 58, 64, 108, 111, 124, 255, -1, 256}) EXPECT_EQ(VkToDik(vk), 0) << vk;
 }
@@ -48,7 +47,8 @@ TEST(Keyboard, EveryTranslatedKeyCanBeHeld) {
 TEST(Mouse, DeltasSumPerUpdateAndStartAfterAcquire) {
   InputState in;
   int grabs = 0;
-  Mouse m(&in, [](void* c, bool g) { *static_cast<int*>(c) += g ? 1 : -1; }, &grabs);
+  Mouse m(
+      &in, [](void* c, bool g) { *static_cast<int*>(c) += g ? 1 : -1; }, &grabs);
   in.MouseMove(50, 0);  // before play takes the mouse: not play input
   m.UpdateMouse();
   EXPECT_EQ(grabs, 1);

@@ -1,8 +1,8 @@
+#include "core/level_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
-
-#include "core/level_settings.h"
 
 namespace zx {
 namespace {
@@ -57,10 +57,10 @@ TEST(LevelTable, ReportsTheLineOfTheFault) {
     std::string text;
     int line;
   } cases[] = {
-      {Table(15, 1, "abc"), 3 + 1 + 4},        // stage 1, 4th number
-      {Table(15, 3, ""), 3 + 2 * 9 + 1 + 4},    // an empty line where a number belongs
-      {Table(15, 1, "12abc"), 8},               // digits followed by letters
-      {Table(14), 3 + 14 * 9 + 1},              // file ends before stage 15
+      {Table(15, 1, "abc"), 3 + 1 + 4},       // stage 1, 4th number
+      {Table(15, 3, ""), 3 + 2 * 9 + 1 + 4},  // an empty line where a number belongs
+      {Table(15, 1, "12abc"), 8},             // digits followed by letters
+      {Table(14), 3 + 14 * 9 + 1},            // file ends before stage 15
       {"only\ntwo\n", 3},
   };
   for (const Case& c : cases) {

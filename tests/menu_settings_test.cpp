@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "core/session.h"
 #include "game_fixture.h"
 #include "persistence/config.h"
 #include "platform/gui_layout.h"
-#include "core/session.h"
 
 namespace {
 

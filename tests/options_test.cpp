@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "controls/gui_edit.h"
+#include "core/session.h"
 #include "platform/gui.h"
 #include "screens/framework.h"
-#include "core/session.h"
 #include "shell/states.h"
 #include "tests/function_screen.h"
 

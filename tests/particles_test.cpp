@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/particles.h"
+
+#include <gtest/gtest.h>
 
 namespace zx {
 namespace {

@@ -16,8 +16,6 @@ namespace {
 
 class EnemySpecial : public PlayFixture {};
 
-
-
 int Alpha(const DrawCmd& c) { return static_cast<int>(c.colors[0] >> 24); }
 
 // --- TrackCell ----------------------------------------------------------------

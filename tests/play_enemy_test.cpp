@@ -15,8 +15,6 @@ namespace {
 
 class EnemyFoot : public PlayFixture {};
 
-
-
 // A foot soldier standing on the centre of (row, col), about to take its next step.
 TNemec* SoldierAt(PlayWorld& w, int row, int col) {
   TNemec* s = w.Spawn<TNemec>(Cx(col), Cy(row), Cx(col), Cy(row), col, row);

@@ -17,9 +17,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/level_settings.h"
+#include "core/session.h"
 #include "gameplay/battlefield.h"
 #include "gameplay/gproc.h"
-#include "core/level_settings.h"
 #include "gameplay/play_context.h"
 #include "platform/canvas.h"
 #include "platform/image.h"
@@ -27,7 +28,6 @@
 #include "platform/random.h"
 #include "platform/sprite.h"
 #include "platform/tag.h"
-#include "core/session.h"
 #include "shell/states.h"
 
 namespace zx {

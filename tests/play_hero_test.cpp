@@ -17,7 +17,6 @@
 namespace zx {
 namespace {
 
-
 class HeroTest : public PlayFixture {
  protected:
   void SetUp() override {

@@ -27,10 +27,10 @@ class StateLog {
   StateLog(StateMachine& states, std::initializer_list<uint8_t> codes) : screens_(states) {
     for (uint8_t code : codes) {
       screens_.Set(code, {[this, &states, code] {
-                          log.push_back("enter " + std::to_string(code));
-                          states.Store(code);
-                        },
-                        nullptr, [this, code] { log.push_back("leave " + std::to_string(code)); }});
+                            log.push_back("enter " + std::to_string(code));
+                            states.Store(code);
+                          },
+                          nullptr, [this, code] { log.push_back("leave " + std::to_string(code)); }});
     }
   }
   std::vector<std::string> log;

@@ -11,8 +11,8 @@
 #include <functional>
 #include <sstream>
 
-#include "controls/gui_classes.h"
 #include "actors/hero.h"
+#include "controls/gui_classes.h"
 #include "game_fixture.h"
 #include "gameplay/battlefield.h"
 #include "gameplay/play_module.h"

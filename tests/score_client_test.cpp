@@ -18,13 +18,13 @@
 #include <thread>
 #include <vector>
 
+#include "core/session.h"
 #include "game_fixture.h"
 #include "in_process_game.h"
 #include "persistence/config.h"
 #include "platform/device.h"
 #include "platform/opener.h"
 #include "shell/game.h"
-#include "core/session.h"
 
 namespace zx {
 namespace {

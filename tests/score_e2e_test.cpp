@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "controls/gui_classes.h"
+#include "core/session.h"
 #include "game_fixture.h"
 #include "persistence/config.h"
 #include "platform/gui.h"
 #include "platform/gui_loader.h"
 #include "scored_child.h"
 #include "screens/framework.h"
-#include "core/session.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/session.h"
 #include "platform/gui.h"
 #include "screens/framework.h"
-#include "core/session.h"
 #include "shell/states.h"
 #include "tests/function_screen.h"
 
@@ -190,12 +190,12 @@ class Screens : public ::testing::Test {
 
   void InstallHelp(std::function<void()> onEsc) {
     ctx_.InstallPanelScreen(
-                       {.state = gsHelp,
-                        .panel = "scr_help",
-                        .prepare = [this] { log_.push_back("prepare"); },
-                        .onEsc = std::move(onEsc),
-                        .routes = {{1, gsMainMenu, [this] { log_.push_back("step 1"); }}, {2, gsOptions}},
-                        .leave = [this] { log_.push_back("leave 6"); }});
+        {.state = gsHelp,
+         .panel = "scr_help",
+         .prepare = [this] { log_.push_back("prepare"); },
+         .onEsc = std::move(onEsc),
+         .routes = {{1, gsMainMenu, [this] { log_.push_back("step 1"); }}, {2, gsOptions}},
+         .leave = [this] { log_.push_back("leave 6"); }});
   }
   // One game tick: the state's tick, then the key edges clear.
   void Tick() {
@@ -301,9 +301,9 @@ TEST_F(Screens, EscDuringTheSlideOutRestartsItFromTheCurrentPlace) {
 // go: a restart that would not move the panel leaves the running slide be.
 TEST_F(Screens, RepeatingTheLeavingKeyAtAnyPaceStillLeaves) {
   ctx_.InstallPanelScreen({.state = gsChooseDifficulty,
-                               .panel = "scr_choosedif",
-                               .onEsc = [this] { ctx_.ChooseAndSlideOut(1, "scr_choosedif"); },
-                               .routes = {{1, gsMainMenu}}});
+                           .panel = "scr_choosedif",
+                           .onEsc = [this] { ctx_.ChooseAndSlideOut(1, "scr_choosedif"); },
+                           .routes = {{1, gsMainMenu}}});
   // 100 is the pace that held the country screen: the slide-out stops 20
   // pixels short after its 100 moves, and the next press came just before
   // the 101st call that would have ended it.
@@ -323,9 +323,9 @@ TEST_F(Screens, RepeatingTheLeavingKeyAtAnyPaceStillLeaves) {
 
 TEST_F(Screens, AVerticalDropStopsShortWhileShownAndIsPutBackOnLeaving) {
   ctx_.InstallPanelScreen({.state = gsChooseDifficulty,
-                               .panel = "scr_choosedif",
-                               .onEsc = [this] { ctx_.ChooseAndSlideOut(1, "scr_choosedif"); },
-                               .routes = {{1, gsMainMenu}}});
+                           .panel = "scr_choosedif",
+                           .onEsc = [this] { ctx_.ChooseAndSlideOut(1, "scr_choosedif"); },
+                           .routes = {{1, gsMainMenu}}});
   states_.EnterState(gsChooseDifficulty);
   EXPECT_EQ((Pos{drop_->Left(), drop_->Top()}), (Pos{250, -500}));
   for (int i = 0; i < 101; ++i) Tick();

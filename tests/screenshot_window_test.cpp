@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/session.h"
 #include "game_fixture.h"
 #include "persistence/config.h"
-#include "core/session.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <string>
 
 #include "controls/gui_classes.h"
+#include "core/session.h"
 #include "game_fixture.h"
 #include "persistence/config.h"
 #include "platform/gui.h"
 #include "platform/gui_loader.h"
-#include "core/session.h"
 
 namespace {
 

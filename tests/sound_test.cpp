@@ -35,14 +35,16 @@ TEST_F(GameSoundTest, StartUpLoadsFourLoopingModulesAndTenEffects) {
 TEST_F(GameSoundTest, RetriggerRestartsInsteadOfLayering) {
   sound.PlaySound("shoot", 200);
   sound.PlaySound("shoot", 200);
-  EXPECT_EQ(rec.log, (std::vector<std::string>{"play 10", "volume 9 200", "stop 10", "play 10", "volume 9 200"}));
+  EXPECT_EQ(rec.log,
+            (std::vector<std::string>{"play 10", "volume 9 200", "stop 10", "play 10", "volume 9 200"}));
   EXPECT_TRUE(sound.SoundTable()[9].playing);
 }
 
 TEST_F(GameSoundTest, UnknownAndMiscasedNamesPlayCheck) {
   sound.PlaySound("no such sound", 100);
   sound.PlaySound("explosion", 100);  // names are compared exactly
-  EXPECT_EQ(rec.log, (std::vector<std::string>{"play 1", "volume 0 100", "stop 1", "play 1", "volume 0 100"}));
+  EXPECT_EQ(rec.log,
+            (std::vector<std::string>{"play 1", "volume 0 100", "stop 1", "play 1", "volume 0 100"}));
 }
 
 TEST_F(GameSoundTest, VolumeIsTakenAtEachPlay) {
@@ -69,8 +71,8 @@ TEST(GameSound, MissingFilesPlayNothing) {
 TEST_F(GameSoundTest, MusicChangesAndVolume) {
   sound.SwitchMusic(1, 4);
   sound.SetMusicVolume(0);
-  EXPECT_EQ(rec.log, (std::vector<std::string>{"musicstop 1", "music 4", "master 1 0", "master 2 0", "master 3 0",
-                                               "master 4 0"}));
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"musicstop 1", "music 4", "master 1 0", "master 2 0",
+                                               "master 3 0", "master 4 0"}));
   EXPECT_TRUE(rec.SongPlaying(4));
 }
 

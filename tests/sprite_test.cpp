@@ -1,9 +1,9 @@
+#include "platform/sprite.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/sprite.h"
 
 namespace zx {
 namespace {
@@ -37,7 +37,7 @@ TEST(SpriteEngine, InsertsBeforeTheFirstSpriteWhoseZIsNotSmaller) {
   e.Spawn<Probe>("b", 1);
   e.Spawn<Probe>("c", 5);  // equal Z: goes in front of the earlier one
   e.Spawn<Probe>("d", 9);
-  e.Spawn<Probe>("e");     // Z 0
+  e.Spawn<Probe>("e");  // Z 0
   EXPECT_EQ(Order(e), (std::vector<std::string>{"e", "b", "c", "a", "d"}));
   static_cast<Probe*>(e.SpriteAt(4))->SetZ(1);  // "d" re-sorted
   EXPECT_EQ(Order(e), (std::vector<std::string>{"e", "d", "b", "c", "a"}));

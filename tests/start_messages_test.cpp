@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 
+#include "core/session.h"
 #include "game_fixture.h"
 #include "in_process_game.h"
 #include "persistence/config.h"
-#include "core/session.h"
 #include "shell/states.h"
 
 namespace {

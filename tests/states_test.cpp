@@ -1,3 +1,5 @@
+#include "shell/states.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 #include "game_fixture.h"
 #include "in_process_game.h"
 #include "shell/game.h"
-#include "shell/states.h"
 #include "tests/function_screen.h"
 
 namespace zx {
@@ -28,9 +29,10 @@ TEST(StateMachine, ChangeLeavesTheOldStateThenEntersTheNew) {
   StateMachine m;
   zxtest::FunctionScreens screens(m);
   std::vector<std::string> log;
-  screens.Set(gsMainMenu, {[&] { log.push_back("enter 4"), m.Store(gsMainMenu); }, [&] { log.push_back("tick 4"); },
-                     [&] { log.push_back("leave 4"); }});
-  screens.Set(gsHelp, {[&] { log.push_back("enter 6"), m.Store(gsHelp); }, nullptr, [&] { log.push_back("leave 6"); }});
+  screens.Set(gsMainMenu, {[&] { log.push_back("enter 4"), m.Store(gsMainMenu); },
+                           [&] { log.push_back("tick 4"); }, [&] { log.push_back("leave 4"); }});
+  screens.Set(gsHelp, {[&] { log.push_back("enter 6"), m.Store(gsHelp); }, nullptr,
+                       [&] { log.push_back("leave 6"); }});
   m.EnterState(gsMainMenu);
   m.TickDispatch(m.Current());
   m.Change(gsHelp);
@@ -70,11 +72,11 @@ TEST(CloseRequest, TheShellActsOnTheCurrentScreensRule) {
     uint8_t from, after;
   };
   const Case cases[] = {
-      {gsMainMenu, gsExitGamePrompt},        {gsHelp, gsExitGamePrompt},
-      {gsOptions, gsExitGamePrompt},         {gsControlsOptions, gsExitGamePrompt},
-      {gsHighScores, gsExitGamePrompt},      {gsClearScoresPrompt, gsExitGamePrompt},
-      {gsChangePlayer, gsExitGamePrompt},    {gsDeletePlayerPrompt, gsExitGamePrompt},
-      {gsExitGamePrompt, gsExitGamePrompt},  {gsCreatePlayer, gsCreatePlayer},
+      {gsMainMenu, gsExitGamePrompt},       {gsHelp, gsExitGamePrompt},
+      {gsOptions, gsExitGamePrompt},        {gsControlsOptions, gsExitGamePrompt},
+      {gsHighScores, gsExitGamePrompt},     {gsClearScoresPrompt, gsExitGamePrompt},
+      {gsChangePlayer, gsExitGamePrompt},   {gsDeletePlayerPrompt, gsExitGamePrompt},
+      {gsExitGamePrompt, gsExitGamePrompt}, {gsCreatePlayer, gsCreatePlayer},
       {gsEnterName, gsEnterName},
   };
   StateMachine& m = g.Game().States();

@@ -8,7 +8,8 @@ namespace {
 
 TEST(CampaignBinary, AllFifteenStagesHeadlessEndOnTheScoreScreen) {
   zxtest::GameDir dir("campaign-bin");
-  auto r = zxtest::RunGame(dir, "--seed 2 --start-stage 1 --difficulty 0 --autoplay --lives 99 --ticks 112000 --status -");
+  auto r = zxtest::RunGame(
+      dir, "--seed 2 --start-stage 1 --difficulty 0 --autoplay --lives 99 --ticks 112000 --status -");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(zxtest::StatusField(r.output, "stages_completed"), 15) << r.output;
   EXPECT_EQ(zxtest::StatusField(r.output, "state"), 22) << r.output;

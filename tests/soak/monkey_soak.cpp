@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "../monkey_script.h"
+#include "core/session.h"
 #include "persistence/config.h"
 #include "platform/clock.h"
 #include "platform/device.h"
@@ -11,7 +12,6 @@
 #include "platform/sound.h"
 #include "shell/flow_check.h"
 #include "shell/game.h"
-#include "core/session.h"
 
 namespace zxsoak {
 

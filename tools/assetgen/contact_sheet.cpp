@@ -55,8 +55,8 @@ void WriteContactSheet(const std::vector<SheetItem>& items, const std::string& p
     PngReader rd{&it.png};
     cairo_surface_t* img = cairo_image_surface_create_from_png_stream(ReadPng, &rd);
     if (cairo_surface_status(img) != CAIRO_STATUS_SUCCESS) throw std::runtime_error("sheet: " + it.name);
-    std::string label = it.name + "  " + std::to_string(it.frameW) + "x" + std::to_string(it.frameH) +
-                        " x" + std::to_string(it.frames);
+    std::string label = it.name + "  " + std::to_string(it.frameW) + "x" + std::to_string(it.frameH) + " x" +
+                        std::to_string(it.frames);
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, 13);
     SetColor(cr, Hex(0xF2C230));

@@ -12,8 +12,7 @@ Rgb Darker(Rgb c, double t) { return Mix(c, Rgb{0, 0, 0}, t); }
 
 void SetColor(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
 
-void ShadeFillBox(cairo_t* cr, Rgb base, double x0, double y0, double x1, double y1,
-                  double outline) {
+void ShadeFillBox(cairo_t* cr, Rgb base, double x0, double y0, double x1, double y1, double outline) {
   cairo_pattern_t* g = cairo_pattern_create_linear(x0, y0, x1, y1);
   Rgb hi = Lighter(base, 0.28), lo = Darker(base, 0.32);
   cairo_pattern_add_color_stop_rgb(g, 0.0, hi.r, hi.g, hi.b);

@@ -26,8 +26,8 @@ namespace {
 
 // The game picks the particle image by position (index 9), so the first ten
 // pictures of data.fgg are fixed here.
-const std::vector<std::string> kHeadOrder = {"logo",    "back",    "cursor",  "fon_1",   "fon_2",
-                                             "fon_3",   "redut_1", "redut_2", "redut_3", "particle"};
+const std::vector<std::string> kHeadOrder = {"logo",  "back",    "cursor",  "fon_1",   "fon_2",
+                                             "fon_3", "redut_1", "redut_2", "redut_3", "particle"};
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -184,8 +184,8 @@ int main(int argc, char** argv) {
       std::vector<uint8_t> png = ag::RenderStrip(p);
       std::string entry = "images/" + p.name + ".png";
       std::ostringstream& man = p.pack == ag::Pack::Data ? manData : manGData;
-      man << "image " << p.name << ' ' << entry << ' ' << p.frameW << ' ' << p.frameH << ' '
-          << p.frames << '\n';
+      man << "image " << p.name << ' ' << entry << ' ' << p.frameW << ' ' << p.frameH << ' ' << p.frames
+          << '\n';
       sheet.push_back({p.name, p.frameW, p.frameH, p.frames, png});
       (p.pack == ag::Pack::Data ? data : gdata).Add(entry, std::move(png));
     }
