@@ -137,12 +137,17 @@ window)
   cat >"$scratch/probe.sh" <<'PROBE'
 "$@" --seed 1 --ticks 3000 >"$LOG" 2>&1 &
 game=$!
+# The window exists a moment before its class and icon are set: wait for both.
+props=""
 for _ in $(seq 300); do
   win="$(xwininfo -root -tree 2>/dev/null | awk '/"Zarvex"/ {print $1; exit}')"
-  [ -n "$win" ] && break
+  if [ -n "$win" ]; then
+    props="$(xprop -id "$win" WM_CLASS _NET_WM_ICON 2>/dev/null | head -2)"
+    echo "$props" | grep -q '^WM_CLASS(STRING) = ' && echo "$props" | grep -q '^_NET_WM_ICON(CARDINAL) = ' && break
+  fi
   sleep 0.1
 done
-[ -n "$win" ] && xprop -id "$win" WM_CLASS _NET_WM_ICON | head -2
+[ -n "$props" ] && echo "$props"
 # The logo refuses a close request, so the end is not asked for.
 kill -KILL "$game" 2>/dev/null
 wait "$game" 2>/dev/null
