@@ -37,7 +37,7 @@ void ChooseDifficultyScreen::Tick(uint8_t) {
 
 void ChooseDifficultyScreen::Leave(uint8_t) { ui_.LeavePanel(kPanel); }
 
-void ChooseDifficultyScreen::Render(uint8_t, FrameLayers& layers) { PlainRow(layers); }
+void ChooseDifficultyScreen::Render(uint8_t, FrameLayers& layers) { DefaultRow(layers); }
 
 CloseAction ChooseDifficultyScreen::OnClose(uint8_t) const { return CloseAction::kQuitPrompt; }
 

@@ -107,14 +107,6 @@ void FlowScreen::Frame(uint8_t state) const {
   if (ui_.frame) ui_.frame(state);
 }
 
-void FlowScreen::PlainRow(FrameLayers& L) {
-  L.SpritePass(L.Step());
-  L.DrawGui();
-  L.UpdateParticles(L.Step() * 10);
-  L.ParticlePass();
-  L.CursorLayer();
-}
-
 // --- the owner ---------------------------------------------------------------------------
 
 StageFlowScreens::StageFlowScreens(ScreenContext& ui, TGProc& gproc, StageFlowBackend backend)

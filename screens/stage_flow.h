@@ -101,8 +101,6 @@ class FlowScreen : public Screen {
   static void Call(const std::function<void()>& f) {
     if (f) f();
   }
-  // The layers of a state with no row of its own: the shell's default.
-  static void PlainRow(FrameLayers& layers);
 };
 
 // gsChooseDifficulty (14), choose_difficulty.cpp.

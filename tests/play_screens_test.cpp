@@ -4,21 +4,18 @@
 // says. Shutdown takes the screens off the state table.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
 
 #include "gameplay/play_module.h"
-#include "platform/device.h"
 #include "shell/game.h"
 #include "shell/menu_sprites.h"
 #include "tests/game_fixture.h"
+#include "tests/in_process_game.h"
 
 namespace zx {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr uint8_t kPlayCodes[] = {gsExitToMenuPrompt, gsPlaying,      gsGameOver,     gsChooseDifficulty,
                                   gsStageComplete,    gsPaused,       gsYourScore,    gsSendScorePrompt,
@@ -28,19 +25,14 @@ class PlayScreensGame : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = std::make_unique<zxtest::GameDir>("play_screens");
-    home_ = fs::current_path();
-    fs::current_path(dir_->Path());
-    GameConfig cfg;
-    cfg.options.headless = true;
-    cfg.options.seed = 5;
-    cfg.device = std::make_unique<NullDevice>();
-    game_ = std::make_unique<Game>(std::move(cfg));
-    int code = 0;
-    ASSERT_TRUE(game_->FormCreate(code));
+    HarnessOptions options;
+    options.seed = 5;
+    run_ = std::make_unique<zxtest::InProcessGame>(*dir_, options);
+    ASSERT_TRUE(run_->Created());
+    game_ = &run_->Game();
   }
   void TearDown() override {
-    game_.reset();
-    fs::current_path(home_);
+    run_.reset();
     dir_.reset();
   }
 
@@ -56,8 +48,8 @@ class PlayScreensGame : public ::testing::Test {
   }
 
   std::unique_ptr<zxtest::GameDir> dir_;
-  fs::path home_;
-  std::unique_ptr<Game> game_;
+  std::unique_ptr<zxtest::InProcessGame> run_;
+  Game* game_ = nullptr;
 };
 
 TEST_F(PlayScreensGame, EachPlayCodeHasItsCloseRuleAndBackdrop) {
