@@ -81,36 +81,43 @@ inline void FixedNear(const TSpriteEngine& engine, float x, float y, float reach
   engine.ForFixedNear(x, y, reach, [&](TSprite& s) { out.push_back(&s); });
 }
 
-// ScanSprites(engine, visit) for a visit that changes nothing but `self`'s
-// place in the list (SetZ) and does nothing at all unless `acts(sprite)`
-// holds, which only `candidates` can satisfy (sprites other than `self`;
-// extra ones are harmless) and which no SetZ changes. Each SetZ moves
-// `self`, so the walk by index may pass a sprite twice or miss one; the
-// sprites that act are visited exactly as often and in the order the walk
-// would.
-template <class A, class F>
-void ScanMovingSelf(TSpriteEngine& engine, TSprite& self, const std::vector<TSprite*>& candidates, A&& acts,
-                    F&& visit) {
+// ScanSprites(engine, visit) for a visit that does nothing but
+// `self.SetZ(zFor(sprite))`, and that only for the sprites of `candidates`
+// (others than `self`; repeats are harmless). `zFor` looks at the sprite
+// met, never at `self`. Each SetZ moves `self`, so the walk by index may
+// pass a sprite twice or miss one: zFor is called for the same sprites, as
+// often and in the same order as the walk would, and `self` is re-sorted
+// once, to the Z of the walk's last SetZ. The steps between leave no trace:
+// each took `self` out and put it back at the front of its Z, and only the
+// last of them decides where it stands.
+template <class Z>
+void ScanMovingSelf(TSpriteEngine& engine, TSprite& self, const std::vector<TSprite*>& candidates, Z&& zFor) {
   thread_local std::vector<TSprite*> order;
   order.clear();
   for (TSprite* c : candidates)
-    if (c != &self && acts(*c)) order.push_back(c);
+    if (c != &self && TSpriteEngine::Listed(*c)) order.push_back(c);
   if (order.empty()) return;
   if (!TSpriteEngine::Listed(self)) {
-    ScanSprites(engine, visit);  // not listed: only the walk itself knows
+    // Not listed: only the walk itself knows.
+    ScanSprites(engine, [&](TSprite& s) {
+      if (std::find(order.begin(), order.end(), &s) != order.end()) self.SetZ(zFor(s));
+      return false;
+    });
     return;
   }
   // The candidates in the order of the list without `self`, which does not
   // change meanwhile. A candidate at place k there is at k in the real list
   // in front of `self` and at k + 1 behind it.
-  size_t kept = 0;
-  for (TSprite* c : order)
-    if (TSpriteEngine::Listed(*c)) order[kept++] = c;
-  order.resize(kept);
   std::sort(order.begin(), order.end(),
             [](const TSprite* a, const TSprite* b) { return TSpriteEngine::ListedBefore(*a, *b); });
   order.erase(std::unique(order.begin(), order.end()), order.end());
-  const auto selfBefore = [&self](const TSprite& c) { return TSpriteEngine::ListedBefore(self, c); };
+  // Where `self` would stand after the SetZ so far: a fresh insertion goes
+  // in front of every sprite of its Z.
+  bool moved = false;
+  int z = 0;
+  const auto selfBefore = [&](const TSprite& c) {
+    return moved ? z <= c.Z() : TSpriteEngine::ListedBefore(self, c);
+  };
   // Whether b comes right after a in the list without `self`.
   const auto adjacent = [&](const TSprite& a, const TSprite& b) {
     const TSprite* n = engine.ListedAfter(a);
@@ -127,11 +134,13 @@ void ScanMovingSelf(TSpriteEngine& engine, TSprite& self, const std::vector<TSpr
   while (j < order.size()) {
     TSprite& c = *order[j];
     const bool wasBefore = selfBefore(c);
-    if (visit(c)) return;
+    z = zFor(c);
+    moved = true;
     if (!wasBefore && selfBefore(c)) continue;
     ++j;
     if (j < order.size() && wasBefore && !selfBefore(*order[j]) && adjacent(c, *order[j])) ++j;
   }
+  self.SetZ(z);
 }
 
 }  // namespace zx

@@ -128,18 +128,20 @@ void ApplyPicture(TAnimatedSprite& s, const std::string& picture, float speed, b
 void SortAgainstMushrooms(TSprite& soldier, TSpriteEngine::FixedNearMemo& memo) {
   // Only mushrooms near it can move it; they stay where they were planted.
   soldier.Engine->FixedNearMemoized(soldier.X, soldier.Y, static_cast<float>(kSoldierRadius), memo);
-  const std::vector<TSprite*>& near = memo.sprites;
-  const auto touches = [&](const TSprite& g) {
-    return g.Is(tags::kGrib) &&
-           DistanceBetween(soldier, g) < static_cast<float>(g.CollideRadius + kSoldierRadius);
-  };
-  ScanMovingSelf(*soldier.Engine, soldier, near, touches, [&](TSprite& s) {
-    if (touches(s)) {
-      // In front of a mushroom it has walked past, behind one still ahead.
-      const TGrib& g = static_cast<const TGrib&>(s);
-      soldier.SetZ(soldier.Y - 15 > g.BaseY ? g.Z() + 1 : g.Z() - 1);
-    }
-    return false;
+  const float reach = static_cast<float>(kSoldierRadius);
+  thread_local std::vector<TSprite*> touching;
+  touching.clear();
+  for (TSprite* g : memo.sprites) {
+    if (!g->Is(tags::kGrib)) continue;
+    const float r = static_cast<float>(g->CollideRadius) + reach;
+    // Far on either axis is far in distance; the margin covers rounding.
+    if (std::fabs(soldier.X - g->X) > r + 1 || std::fabs(soldier.Y - g->Y) > r + 1) continue;
+    if (DistanceBetween(soldier, *g) < r) touching.push_back(g);
+  }
+  // In front of a mushroom it has walked past, behind one still ahead.
+  ScanMovingSelf(*soldier.Engine, soldier, touching, [&soldier](const TSprite& s) {
+    const TGrib& g = static_cast<const TGrib&>(s);
+    return soldier.Y - 15 > g.BaseY ? g.Z() + 1 : g.Z() - 1;
   });
 }
 

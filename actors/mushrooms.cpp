@@ -80,18 +80,21 @@ void TGrib::Move(float delta) {
   }
   DoAnimate = true;  // holds a finished growth animation on its last frame
   // Drawn in front of whatever stands behind it on the field. Only nearby
-  // mushrooms and the trees can move it, so only they are visited.
-  thread_local std::vector<TSprite*> near;
+  // mushrooms and the trees can move it, so only they are visited. Which
+  // nearby mushrooms it stands in front of follows from places that do not
+  // change, so that answer is kept until a mushroom near it comes or goes.
+  const uint64_t seen = near_.refreshes;
   Engine->FixedNearMemoized(X, Y, static_cast<float>(CollideRadius), near_);
-  near.assign(near_.sprites.begin(), near_.sprites.end());
-  const std::vector<TSprite*>& trees = Engine->Tagged(tags::kTree);
-  near.insert(near.end(), trees.begin(), trees.end());
-  ScanMovingSelf(
-      *Engine, *this, near, [this](const TSprite& s) { return StandsInFrontOf(*this, s); },
-      [this](TSprite& s) {
-        if (StandsInFrontOf(*this, s)) SetZ(s.Z() + 1);
-        return false;
-      });
+  if (near_.refreshes != seen) {
+    inFrontOf_.clear();
+    for (TSprite* s : near_.sprites)
+      if (s != this && StandsInFrontOf(*this, *s)) inFrontOf_.push_back(s);
+  }
+  thread_local std::vector<TSprite*> acting;
+  acting.assign(inFrontOf_.begin(), inFrontOf_.end());
+  for (TSprite* t : Engine->Tagged(tags::kTree))
+    if (StandsInFrontOf(*this, *t)) acting.push_back(t);
+  ScanMovingSelf(*Engine, *this, acting, [](const TSprite& s) { return s.Z() + 1; });
   if (Kind == kMushroomExploding || Kind == kMushroomPrize) {
     --Lifetime;
     if (Lifetime < 0) Kill(kDustPuff);

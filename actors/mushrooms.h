@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "actors/play_actor.h"
 #include "platform/sprite.h"
@@ -53,6 +54,7 @@ class TGrib : public TAnimatedSprite, public PlayActor {
 
  private:
   TSpriteEngine::FixedNearMemo near_;  // it stays where it was planted
+  std::vector<TSprite*> inFrontOf_;    // the mushrooms of near_ it stands in front of
 };
 
 // LoseLife (up to 10) and the "bonus_lopata" bonus (up to 20): walks the

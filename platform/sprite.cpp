@@ -292,6 +292,8 @@ const std::vector<TSprite*>& TSpriteEngine::Tagged(Tag tag) const {
 }
 
 void TSpriteEngine::Retag(TSprite* s, Tag from, Tag to) {
+  // Answers kept about a place may depend on the kinds found there.
+  if (s->fixedBucket_ >= 0) fixedStamp_[static_cast<size_t>(s->fixedBucket_)] = ++fixedClock_;
   if (s->tagSlot_ >= 0 && from.Id() > 0) {
     std::vector<TSprite*>& members = tagged_[static_cast<size_t>(from.Id())];
     TSprite* last = members.back();
@@ -347,6 +349,7 @@ void TSpriteEngine::FixedNearMemoized(float x, float y, float reach, FixedNearMe
     // Such a place asks every bucket: never kept.
     memo.sprites.clear();
     memo.clock = 0;
+    ++memo.refreshes;
     ForFixedNear(x, y, reach, [&memo](TSprite& s) { memo.sprites.push_back(&s); });
     return;
   }
@@ -366,6 +369,7 @@ void TSpriteEngine::FixedNearMemoized(float x, float y, float reach, FixedNearMe
   }
   memo.sprites.clear();
   ForFixedNear(x, y, reach, [&memo](TSprite& s) { memo.sprites.push_back(&s); });
+  ++memo.refreshes;
   memo.r = r;
   memo.c0 = c0;
   memo.c1 = c1;

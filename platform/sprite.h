@@ -213,12 +213,15 @@ class TSpriteEngine {
   const std::vector<TSprite*>& Tagged(Tag tag) const;
 
   // A kept answer of ForFixedNear for one caller: refreshed only when a
-  // fixed sprite joins or leaves one of its buckets, or the query changes.
+  // fixed sprite joins, leaves or is renamed in one of its buckets, or the
+  // query changes. `refreshes` counts the answers made anew, so a caller
+  // may keep what it derives from `sprites` while the count stays.
   struct FixedNearMemo {
     std::vector<TSprite*> sprites;
     float x = 0, y = 0, r = -1;
     int c0 = 0, c1 = -1, r0 = 0, r1 = -1;
     uint64_t clock = 0;
+    uint64_t refreshes = 0;
   };
   // ForFixedNear's sprites into memo.sprites, from the memo while it holds.
   void FixedNearMemoized(float x, float y, float reach, FixedNearMemo& memo) const;

@@ -130,8 +130,8 @@ TEST(SpriteIndex, KeptAnswersNearAPlaceFollowPlantingAndFreeing) {
   }
 }
 
-// A scan whose visit moves the scanning sprite to just behind or in front
-// of what it meets, as the draw-order rules do: the shortcut must meet the
+// A scan whose visit moves the scanning sprite to just behind, just in front
+// of or among what it meets, as the draw-order rules do: the shortcut must meet the
 // same sprites in the same order, leaving the list in the same order.
 struct Scan {
   std::vector<std::pair<float, float>> met;    // where the sprites met stand
@@ -144,22 +144,29 @@ Scan RunScan(uint32_t seed, bool shortcut) {
   for (int round = 0; round < 30; ++round) {
     f.Change();
     TSprite& self = *f.engine.SpriteAt(f.rng.Random(f.engine.SpriteCount()));
-    const float reach = 60;
+    // Wide enough that a scan meets several sprites, some of them of the
+    // Z it has just taken.
+    const float reach = 250;
     const auto acts = [&](const TSprite& s) {
       return &s != &self && s.Is(Tag::Of("a")) && DistanceBetween(self, s) < reach;
     };
-    const auto visit = [&](TSprite& s) {
-      if (!acts(s)) return false;
+    const auto zFor = [&](const TSprite& s) {
       out.met.emplace_back(s.X, s.Y);
-      self.SetZ(s.Z() + (s.X < self.X ? 1 : -1));
-      return false;
+      return s.Z() + (s.X < self.X ? 1 : s.Y < self.Y ? 0 : -1);
     };
     if (shortcut) {
-      std::vector<TSprite*> candidates(f.engine.Tagged(Tag::Of("a")).begin(),
-                                       f.engine.Tagged(Tag::Of("a")).end());
-      ScanMovingSelf(f.engine, self, candidates, acts, visit);
+      std::vector<TSprite*> candidates;
+      for (TSprite* s : f.engine.Tagged(Tag::Of("a")))
+        if (acts(*s)) candidates.push_back(s);
+      // Repeats and `self` among them change nothing.
+      if (!candidates.empty()) candidates.push_back(candidates.front());
+      candidates.push_back(&self);
+      ScanMovingSelf(f.engine, self, candidates, zFor);
     } else {
-      ScanSprites(f.engine, visit);
+      ScanSprites(f.engine, [&](TSprite& s) {
+        if (acts(s)) self.SetZ(zFor(s));
+        return false;
+      });
     }
     for (int i = 0; i < f.engine.SpriteCount(); ++i)
       out.order.emplace_back(f.engine.SpriteAt(i)->X, f.engine.SpriteAt(i)->Y);
