@@ -63,7 +63,6 @@ class TNemec : public TSentSprite {
   bool GoRight = false;
   int BlockedCount = 0;
   SpriteRef<TTen> Shadow;
-  TSpriteEngine::FixedNearMemo MushroomsNear;
 };
 
 // Bomb thrower: walks down its column, stops, throws a TBomb, walks on.
@@ -114,7 +113,6 @@ class TNemec_5 : public TSentSprite {
   bool Parachute = true;
   uint8_t ParachuteAlpha = 255;
   SpriteRef<TTen> Shadow;
-  TSpriteEngine::FixedNearMemo MushroomsNear;
 };
 
 // Falling paratrooper: straight down through the field, crushing mushrooms.
@@ -130,7 +128,6 @@ class TNemec_6 : public TSentSprite {
   bool Parachute = true;
   uint8_t ParachuteAlpha = 255;
   SpriteRef<TTen> Shadow;
-  TSpriteEngine::FixedNearMemo MushroomsNear;
 };
 
 // Flame-thrower: walks down; stops to burn each mushroom right below it.
@@ -246,8 +243,7 @@ void ApplyPicture(TAnimatedSprite& s, const std::string& picture, float speed, b
 // runs AttackMushroomNear.
 void SnakeStep(TSentSprite& soldier, int& row, int& col, bool& goRight, int& blockedCount);
 // Draw order of a grid walker against the mushrooms near it.
-// `memo` keeps the mushrooms found near it from tick to tick.
-void SortAgainstMushrooms(TSprite& soldier, TSpriteEngine::FixedNearMemo& memo);
+void SortAgainstMushrooms(TSprite& soldier);
 // The mushroom attack of a blocked grid walker; Random(2) picks row or column.
 void AttackMushroomNear(TSentSprite& soldier);
 // The cell tracking of TNemec_3, _4, _6 and _7 at the end of their Move:

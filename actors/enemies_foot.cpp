@@ -158,7 +158,7 @@ void TNemec::Move(float delta) {
     AnimSpeed = kFootSpeed * kFootAnimFactor;
   }
   if (Arrived) GridArrival(*this, Row, Col, GoRight, BlockedCount);
-  SortAgainstMushrooms(*this, MushroomsNear);
+  SortAgainstMushrooms(*this);
   FaceWalk(*this, FootPictures(Variant));
   BreaksThrough(*this);
 }
@@ -198,7 +198,7 @@ void TNemec_5::Move(float delta) {
   UpdateParachute(*this, Parachute, ParachuteAlpha);
   // Paratroopers keep their pace whatever the bonuses.
   if (Arrived) GridArrival(*this, Row, Col, GoRight, BlockedCount);
-  SortAgainstMushrooms(*this, MushroomsNear);
+  SortAgainstMushrooms(*this);
   FaceWalk(*this, kParatrooperPictures);
   BreaksThrough(*this);
 }

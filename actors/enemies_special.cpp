@@ -2,8 +2,10 @@
 // the bomb thrower, the rocket soldier, the falling paratrooper and the
 // flame-thrower. Each marks the cell it stands in for the foot soldiers and
 // crushes (or burns) the mushrooms in its way.
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "actors/actor_common.h"
 #include "actors/enemies.h"
@@ -55,10 +57,25 @@ bool TrackCell(const TSentSprite& soldier, int& prevCol, int& prevRow, int& col,
 }
 
 void CrushMushroomsInCell(TSpriteEngine& engine, int row, int col) {
-  ScanTagged<TGrib>(engine, tags::kGrib, [&](TGrib& g) {
-    if (!g.IsDead && g.Col == col && g.Row == row) g.Kill(1);
-    return false;
-  });
+  // What a walk of the list over the count taken at its start does, without
+  // the walk: only the cell's live mushrooms act, in list order. Each crush
+  // leaves dust one Z above its mushroom, behind the walk's place, which
+  // pushes the list's tail on by one; a mushroom pushed past the count is
+  // never reached.
+  thread_local std::vector<TGrib*> hits;
+  hits.clear();
+  for (TSprite* s : engine.Tagged(tags::kGrib)) {
+    TGrib& g = static_cast<TGrib&>(*s);
+    if (!g.IsDead && g.Col == col && g.Row == row) hits.push_back(&g);
+  }
+  if (hits.empty()) return;
+  std::sort(hits.begin(), hits.end(),
+            [](const TGrib* a, const TGrib* b) { return TSpriteEngine::ListedBefore(*a, *b); });
+  const int n = engine.SpriteCount();
+  for (TGrib* g : hits) {
+    if (engine.IndexOf(g) >= n) break;
+    if (!g->IsDead) g->Kill(1);
+  }
 }
 
 // --- TNemec_3 ------------------------------------------------------------

@@ -35,6 +35,8 @@ bool StandsInFrontOf(const TGrib& m, const TSprite& s) {
   if (!s.Is(tags::kTree)) return false;
   const TTree& t = static_cast<const TTree&>(s);
   const float radii = static_cast<float>(m.CollideRadius + t.CollideRadius);
+  // Far across is far in distance; the margin covers rounding.
+  if (std::fabs(t.X - m.X) > radii + 11) return false;
   if (t.Kind < 5) return DistanceWithDy(t, m, t.Y - m.Y + 15) < radii && t.Y + 18 < m.Y;
   return DistanceWithDy(t, m, t.Y - m.Y - 5) < radii + 10 && t.Y - 5 < m.Y;
 }

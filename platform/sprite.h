@@ -22,6 +22,16 @@ namespace zx {
 class TSpriteEngine;
 
 class TSprite {
+  // What the list, the scans and the kind tests read of every sprite they
+  // pass comes first: with a field of thousands, one cache line a sprite.
+  friend class TSpriteEngine;
+  friend class SpriteList;
+  // The list is ordered by Z and, among equal Z, newest insertion first:
+  // the key's rank falls with every insertion, so (Z, rank) ascending is
+  // the list order.
+  SpriteList::Hook listHook_;
+  Tag name_;
+
  public:
   // Create: adds the sprite to its engine, ordered by Z.
   explicit TSprite(TSpriteEngine* engine);
@@ -31,29 +41,46 @@ class TSprite {
 
   TSpriteEngine* Engine;
   float X = 200, Y = 200;
+  int CollideRadius = 0;
+  bool IsDead = false;
+  bool Visible = true;
+  bool Collides = false, Collided = false;
+  bool Moving = true;
+  bool PlainImageName = true;
+  int PatternIndex = 0;
+  int ImageNumber = 0;
+  float ScaleX = 1, ScaleY = 1;
+  float OffsetX = 0, OffsetY = 0;
+
+ private:
+  // Next, what every tick's animation and picture changes read.
+  std::string imageName_;
+  // Image lookup cache, refreshed when the name or number changes.
+  mutable const TImage* image_ = nullptr;
+  mutable bool imageValid_ = false;
+  mutable int imageNumberSeen_ = 0;
+  mutable int imagesSerialSeen_ = -1;
+  // A SetImageName of the same name keeps the cache but has it checked
+  // against the list and the name's form before it is used again.
+  mutable bool imageRecheck_ = false;
+  mutable bool plainSeen_ = true;
+  mutable const ImageList* imagesSeen_ = nullptr;
+  mutable uint64_t imagesGenerationSeen_ = 0;
+
+ public:
   float Corner1X = 0, Corner1Y = 0, Corner2X = 10, Corner2Y = 0, Corner3X = 10, Corner3Y = 10, Corner4X = 0,
         Corner4Y = 10;
   float ExtraOffsetX = 0, ExtraOffsetY = 0;
-  bool Visible = true;
   int DrawFx = kFxBlend;
   bool MirrorX = false, MirrorY = false;
   bool DoCenter = true;
   Argb VertexColor1 = 0xFFFFFFFF, VertexColor2 = 0xFFFFFFFF, VertexColor3 = 0xFFFFFFFF,
        VertexColor4 = 0xFFFFFFFF;
   int Red = 255, Green = 255, Blue = 255, Alpha = 255;
-  bool Collides = false, Collided = false;
   float Angle = 0;
-  int PatternIndex = 0;
-  int ImageNumber = 0;
-  bool PlainImageName = true;
-  float ScaleX = 1, ScaleY = 1;
-  float OffsetX = 0, OffsetY = 0;
-  bool IsDead = false;
-  bool Moving = true;
   int DrawMode = 0;
   int CullLeft = -100, CullTop = -100, CullRight = 4400, CullBottom = 3300;
   float CollideCenterX = 0, CollideCenterY = 0;
-  int CollideRadius = 0;
   int CollideRect[4] = {0, 0, 0, 0};
   float CollideQuad[8] = {0, 0, 0, 0, 0, 0, 0, 0};
   unsigned char CollideMethod = 0;
@@ -99,30 +126,11 @@ class TSprite {
   std::weak_ptr<int> AliveToken() const { return alive_; }
 
  private:
-  friend class TSpriteEngine;
-  friend class SpriteList;
-  Tag name_;
-  std::string imageName_;
-  // The list is ordered by Z and, among equal Z, newest insertion first:
-  // the key's rank falls with every insertion, so (Z, rank) ascending is
-  // the list order.
-  SpriteList::Hook listHook_;
   int tagSlot_ = -1;      // place in the engine's members of name_
   int fixedBucket_ = -1;  // bucket in the engine's fixed grid, or -1
   int fixedSlot_ = -1;
   bool queuedDead_ = false;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-  // Image lookup cache, refreshed when the name or number changes.
-  mutable const TImage* image_ = nullptr;
-  mutable bool imageValid_ = false;
-  mutable int imageNumberSeen_ = 0;
-  mutable int imagesSerialSeen_ = -1;
-  // A SetImageName of the same name keeps the cache but has it checked
-  // against the list and the name's form before it is used again.
-  mutable bool imageRecheck_ = false;
-  mutable bool plainSeen_ = true;
-  mutable const ImageList* imagesSeen_ = nullptr;
-  mutable uint64_t imagesGenerationSeen_ = 0;
 };
 
 class TAnimatedSprite : public TSprite {
@@ -266,6 +274,8 @@ class TSpriteEngine {
   static int FixedColumn(float x) { return FixedBucketOf(x, kFixedCols); }
   static int FixedRow(float y) { return FixedBucketOf(y, kFixedRows); }
   void RemoveFixed(TSprite* s);
+  // Records a change of the fixed sprites in `bucket`.
+  void StampFixed(int bucket);
 
   void Insert(TSprite* s);
   void Resort(TSprite* s, int z);
@@ -283,6 +293,9 @@ class TSpriteEngine {
   // When each bucket last gained or lost a sprite, on a clock that ticks
   // with every change.
   std::vector<uint64_t> fixedStamp_ = std::vector<uint64_t>(kFixedAnywhere + 1);
+  // For each bucket of the grid, the last change in it or next to it, so
+  // that a kept answer over at most three by three buckets is checked at once.
+  std::vector<uint64_t> fixedAround_ = std::vector<uint64_t>(kFixedAnywhere);
   uint64_t fixedClock_ = 0;
   int fixedMaxRadius_ = 0;
   uint64_t nextRank_ = ~uint64_t{0};

@@ -189,6 +189,42 @@ void SpriteList::Move(TSprite* s, const ListKey& key) {
     JoinRun(s);
     return;
   }
+  if (to->n < kCap && leaf->n > kCap / 4) {
+    // No node splits or empties: take it out of one leaf, put it into the
+    // other, and move one count between the two paths where they meet.
+    const int from = SlotOfListed(leaf, s);
+    if (at < 0) at = SlotOf(to, key);
+    LeaveRun(s, leaf, from);
+    if (cacheVersion_ == version_ && leaf != cacheLeaf_ && h.key < cacheLeaf_->keys[0]) --cacheStart_;
+    std::copy(leaf->keys + from + 1, leaf->keys + leaf->n, leaf->keys + from);
+    std::copy(leaf->items + from + 1, leaf->items + leaf->n, leaf->items + from);
+    --leaf->n;
+    --leaf->count;
+    std::copy_backward(to->keys + at, to->keys + to->n, to->keys + to->n + 1);
+    std::copy_backward(to->items + at, to->items + to->n, to->items + to->n + 1);
+    to->keys[at] = key;
+    to->items[at] = s;
+    ++to->n;
+    ++to->count;
+    h.key = key;
+    h.leaf = to;
+    Node* a = leaf;
+    Node* b = to;
+    // Leaves are all at one depth, so the two paths meet going up together.
+    while (a->parent != b->parent) {
+      --a->parent->counts[a->parentSlot];
+      --a->parent->count;
+      ++b->parent->counts[b->parentSlot];
+      ++b->parent->count;
+      a = a->parent;
+      b = b->parent;
+    }
+    --a->parent->counts[a->parentSlot];
+    ++b->parent->counts[b->parentSlot];
+    if (cacheVersion_ == version_ && to != cacheLeaf_ && key < cacheLeaf_->keys[0]) ++cacheStart_;
+    JoinRun(s);
+    return;
+  }
   const uint64_t reshapes = reshapes_;
   Erase(s);
   h.key = key;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "actors/actor_common.h"
 #include "actors/enemies.h"
 #include "actors/hero.h"
 #include "actors/mushrooms.h"
@@ -285,6 +286,53 @@ TEST_F(EnemyFlameThrower, LeavesMushroomsInItsOwnCellAndCountsWithoutSpritesAlon
   }
   EXPECT_GT(f->Row, 7);
   EXPECT_FALSE(own->IsDead);
+}
+
+// --- The crush ------------------------------------------------------------------
+
+// A cell crowded with mushrooms of several Zs, the last of them at the very
+// end of the list, so that the dust of the others pushes it past the end of
+// a walk over the starting count. The crush must take exactly what that walk
+// takes and leave the same list behind.
+struct CrushOutcome {
+  std::vector<bool> dead;
+  std::vector<std::string> list;  // name and Z, in list order
+};
+
+CrushOutcome CrushCrowdedCell(bool walk) {
+  PlayWorld w;
+  std::vector<TGrib*> gribs;
+  for (int z : {16, 20, 16, 18, 17, 20, 16, 19, 40}) {
+    gribs.push_back(w.Spawn<TGrib>(1, Cx(5), Cy(3), 5, 3));
+    gribs.back()->SetZ(z);
+  }
+  gribs.push_back(w.Spawn<TGrib>(1, Cx(6), Cy(3), 6, 3));  // the next cell: stays
+  w.Spawn<TGrib>(1, Cx(5), Cy(3), 5, 3)->Dead();           // already dead: no second dust
+  if (walk) {
+    ScanTagged<TGrib>(w.engine, tags::kGrib, [](TGrib& g) {
+      if (!g.IsDead && g.Col == 5 && g.Row == 3) g.Kill(1);
+      return false;
+    });
+  } else {
+    CrushMushroomsInCell(w.engine, 3, 5);
+  }
+  CrushOutcome out;
+  for (TGrib* g : gribs) out.dead.push_back(g->IsDead);
+  for (int i = 0; i < w.engine.SpriteCount(); ++i) {
+    const TSprite& s = *w.engine.SpriteAt(i);
+    out.list.push_back(s.Name() + "@" + std::to_string(s.Z()));
+  }
+  return out;
+}
+
+TEST(Crush, TakesWhatTheWalkOfTheListTakes) {
+  const CrushOutcome walked = CrushCrowdedCell(true), crushed = CrushCrowdedCell(false);
+  EXPECT_EQ(crushed.dead, walked.dead);
+  EXPECT_EQ(crushed.list, walked.list);
+  // The dust of the five crushed at Z 16 to 18 pushes the four at Z 19 and
+  // above past the walk's end; the next cell's mushroom stays.
+  EXPECT_EQ(walked.dead,
+            (std::vector<bool>{true, false, true, true, true, false, true, false, false, false}));
 }
 
 }  // namespace

@@ -119,9 +119,11 @@ TEST(SpriteIndex, KeptAnswersNearAPlaceFollowPlantingAndFreeing) {
         places[p].second += static_cast<float>(f.rng.Random(21) - 10);
       }
       const auto [x, y] = places[p];
-      f.engine.FixedNearMemoized(x, y, 20, memos[p]);
+      // Reaches that span one to four buckets across.
+      const float reach = static_cast<float>(p % 3) * 10;
+      f.engine.FixedNearMemoized(x, y, reach, memos[p]);
       std::vector<TSprite*> fresh;
-      FixedNear(f.engine, x, y, 20, fresh);
+      FixedNear(f.engine, x, y, reach, fresh);
       std::vector<TSprite*> kept = memos[p].sprites;
       std::sort(kept.begin(), kept.end());
       std::sort(fresh.begin(), fresh.end());
