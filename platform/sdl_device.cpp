@@ -223,6 +223,10 @@ class SdlDevice final : public IDevice {
   RedrawPlanner planner_;
   bool clipping_ = false, clipBroken_ = false;
   PixelBox clip_, drawingReach_;
+  // For each band of kBand rows, the commands that reach into it, in order:
+  // an area inside one band looks only at those.
+  static constexpr int kBand = 32;
+  std::vector<std::vector<uint32_t>> bands_;
   uint64_t frame_ = 0;
   bool clearPending_ = false;  // RenderFrame's clear, done by Flush unless not needed
   uint32_t clearColor_ = 0;
@@ -413,6 +417,44 @@ void SdlDevice::MeasureReach() {
 }
 
 bool SdlDevice::DrawAreas(bool clearShows) {
+  bands_.resize((kScreenHeight + kBand - 1) / kBand);
+  for (auto& b : bands_) b.clear();
+  for (size_t i = 0; i < reach_.size(); ++i) {
+    const PixelBox& r = reach_[i];
+    if (r.Empty()) continue;
+    for (int b = r.y0 / kBand; b <= (r.y1 - 1) / kBand; ++b)
+      bands_[static_cast<size_t>(b)].push_back(static_cast<uint32_t>(i));
+  }
+  // Each command met in an area for each area: unless that costs clearly
+  // less than drawing every command once, the whole frame is drawn. A call
+  // costs about as much as blending this many pixels.
+  constexpr int64_t kCall = 256;
+  auto area = [](const PixelBox& a, const PixelBox& b) {
+    return static_cast<int64_t>(std::min(a.x1, b.x1) - std::max(a.x0, b.x0)) *
+           (std::min(a.y1, b.y1) - std::max(a.y0, b.y0));
+  };
+  auto met = [this](const PixelBox& a, auto&& each) {
+    if (a.y0 / kBand == (a.y1 - 1) / kBand) {
+      for (uint32_t i : bands_[static_cast<size_t>(a.y0 / kBand)])
+        if (reach_[i].Meets(a)) each(i);
+    } else {
+      for (size_t i = 0; i < flushing_.size(); ++i)
+        if (reach_[i].Meets(a)) each(i);
+    }
+  };
+  int64_t whole = 0, parts = 0;
+  for (const PixelBox& r : reach_)
+    if (!r.Empty()) whole += kCall + area(r, r);
+  for (const PixelBox& a : areas_) {
+    parts += kCall;
+    met(a, [&](size_t i) { parts += kCall + area(reach_[i], a); });
+  }
+  if (parts * 5 > whole * 3) return false;
+  auto draw = [this](size_t i) {
+    if (clipBroken_) return;
+    drawingReach_ = reach_[i];
+    DrawCommand(flushing_[i]);
+  };
   clipBroken_ = false;
   clipping_ = true;
   for (const PixelBox& a : areas_) {
@@ -427,11 +469,7 @@ bool SdlDevice::DrawAreas(bool clearShows) {
                              255);
       SDL_RenderFillRect(renderer_, &r);
     }
-    for (size_t i = 0; i < flushing_.size() && !clipBroken_; ++i) {
-      if (!reach_[i].Meets(a)) continue;
-      drawingReach_ = reach_[i];
-      DrawCommand(flushing_[i]);
-    }
+    met(a, draw);
     if (clipBroken_) break;
   }
   clipping_ = false;
