@@ -90,6 +90,14 @@ struct Rig {
     }
     shot = ::testing::TempDir() + "partial_redraw_" + name + "_" + std::to_string(getpid()) + ".png";
   }
+  // The panel made again in the same image, other pixels: the same
+  // commands now draw something else.
+  void NewPanel() {
+    device->ReleaseImage(images[1]);
+    ASSERT_TRUE(device->CreateImage(images[1], Png(360, 390, true, [](int x, int y) {
+                                      return static_cast<uint32_t>(255 - (x * y) % 256) << 24 | 0x203060u;
+                                    })));
+  }
   void Close() {
     for (TImage& i : images) device->ReleaseImage(i);
     fonts.Clear();
@@ -193,6 +201,10 @@ TEST(PartialRedraw, FramesComeOutAsIfDrawnWhole) {
         // A setting that changes how the same commands come out.
         partial.device->SetAntialias(false);
         whole.device->SetAntialias(false);
+      }
+      if (k == 25) {
+        partial.NewPanel();
+        whole.NewPanel();
       }
       const uint32_t clear = k < 28 ? 0xFF102030u : 0xFF302010u;
       const std::vector<uint32_t> a = partial.Draw(clear, [&](TCanvas& c) { Scene(c, partial, embers, k); });
