@@ -7,7 +7,8 @@
 #   idle menu  CPU time of the capped main menu over 10 seconds, headless,
 #              against a bare loop drawing the same picture with the same sleep;
 #   logic      BM_PlayLogic at 500 and 2000 sprites and the growth ratio.
-# Medians of RUNS runs (default 9). Usage: bench/figures.sh [BUILD_DIR] [--window]
+# Medians of RUNS runs (default 9). Usage: bench/figures.sh [BUILD_DIR] [--window | idle | logic]
+# (idle or logic: that figure alone)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD="${1:-build}"
@@ -113,6 +114,12 @@ print(f"logic per tick: {a / 1000:.3f} ms at 500, {b / 1000:.3f} ms at 2000, gro
 PY
 }
 
+case "$WINDOW" in
+  idle | logic)
+    "$WINDOW"
+    exit 0
+    ;;
+esac
 if [ "$WINDOW" = "--inside-x" ]; then
   startup x11
   exit 0

@@ -33,6 +33,9 @@ struct DeviceOptions {
   bool fullscreen = false;
   bool antialias = true;
   std::string iconPath;  // PNG for the window's icon; none when empty or unreadable
+  // Headless: a frame draws again only where its commands differ from the
+  // last frame's (the target keeps its pixels); off, every frame is drawn whole.
+  bool redrawChangesOnly = true;
 };
 
 class IDevice {

@@ -21,6 +21,7 @@
 #include "platform/device.h"
 #include "platform/file_io.h"
 #include "platform/gamepad_sdl.h"
+#include "platform/redraw_plan.h"
 #include "platform/sdl_scaled_copies.h"
 
 namespace zx {
@@ -146,6 +147,18 @@ class SdlDevice final : public IDevice {
   // White glyphs; with outline > 0 only the ring of that width around them.
   SDL_Texture* TextTexture(const TFont* font, const std::string& text, int outline, int& w, int& h);
   void DrawCommand(const DrawCmd& c);
+  // The window pixels each queued command can touch, into reach_.
+  void MeasureReach();
+  // Replays the queue clipped to each of areas_; false when a command drawn
+  // there could come out differently cut by a clip (then all is drawn again).
+  bool DrawAreas(bool clearShows);
+  // Called where a command reaches SDL: `clipSafe` when that draw gives the
+  // same pixels whether or not a clip cuts it (an unscaled copy, a fill).
+  void NoteClip(bool clipSafe) {
+    if (clipping_ && !clipSafe && !clip_.Holds(drawingReach_)) clipBroken_ = true;
+  }
+  // Something that changes how the same commands come out: the next frame is drawn whole.
+  void Invalidate() { lastValid_ = false; }
   // Whether the window shows exactly the 800x600 picture, with no border
   // around it for the clear to paint.
   bool WholeWindowAtScaleOne() const;
@@ -201,6 +214,19 @@ class SdlDevice final : public IDevice {
   };
   std::unordered_map<std::string, TextEntry> textCache_;
   std::vector<DrawCmd> flushing_;  // the frame being drawn; its storage is reused
+  // Headless partial redraws: the last frame's commands and reaches (its
+  // pixels are on the target while lastValid_), this frame's reaches.
+  bool keepsPixels_ = false, lastValid_ = false;
+  std::vector<DrawCmd> last_;
+  std::vector<PixelBox> lastReach_, reach_, areas_;
+  uint32_t lastClearColor_ = 0;
+  RedrawPlanner planner_;
+  bool clipping_ = false, clipBroken_ = false;
+  PixelBox clip_, drawingReach_;
+  // For each band of kBand rows, the commands that reach into it, in order:
+  // an area inside one band looks only at those.
+  static constexpr int kBand = 32;
+  std::vector<std::vector<uint32_t>> bands_;
   uint64_t frame_ = 0;
   bool clearPending_ = false;  // RenderFrame's clear, done by Flush unless not needed
   uint32_t clearColor_ = 0;
@@ -277,6 +303,8 @@ bool SdlDevice::Initialize(const DeviceOptions& opt) {
               std::strcmp(info.name, "software") == 0;
   canvas_ = std::make_unique<SdlCanvas>(this);
   canvas_->SetAntialiasFlag(opt.antialias);
+  keepsPixels_ = target_ != nullptr && software_ && opt.redrawChangesOnly;
+  lastValid_ = false;
   if (window_) {
     if (opt.fullscreen) SetFullscreen(true);
     SDL_SetWindowMinimumSize(window_, kScreenWidth / 2, kScreenHeight / 2);
@@ -289,6 +317,8 @@ bool SdlDevice::Initialize(const DeviceOptions& opt) {
 }
 
 void SdlDevice::Finalize() {
+  Invalidate();
+  last_.clear();
   StopDecoding();
   pads_.Close();
   for (auto& [k, e] : textCache_) SDL_DestroyTexture(e.tex);
@@ -336,20 +366,115 @@ bool SdlDevice::WholeWindowAtScaleOne() const {
 
 void SdlDevice::Flush() {
   // Commands may queue more text textures; iterate over the queue taken
-  // out. Swapping with the last frame's emptied one keeps both allocations.
+  // out. The three buffers (queue, this frame, last frame) rotate, keeping
+  // their allocations.
   flushing_.swap(canvas_->queue);
-  if (clearPending_) {
-    clearPending_ = false;
-    if (flushing_.empty() || !RepaintsAll(flushing_.front()) || !WholeWindowAtScaleOne()) {
+  const bool clear = clearPending_;
+  clearPending_ = false;
+  const bool whole = WholeWindowAtScaleOne();
+  const bool clearShows = clear && (flushing_.empty() || !RepaintsAll(flushing_.front()) || !whole);
+  // Only a cleared frame is a function of its commands alone.
+  const bool partial = keepsPixels_ && clear && whole && jobs_.empty();
+  bool drawn = false;
+  if (partial) {
+    MeasureReach();
+    drawn = lastValid_ && clearColor_ == lastClearColor_ &&
+            planner_.Plan(last_, lastReach_, flushing_, reach_, areas_) && DrawAreas(clearShows);
+  }
+  if (!drawn) {
+    if (clearShows) {
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(ArgbR(clearColor_)),
                              static_cast<Uint8>(ArgbG(clearColor_)), static_cast<Uint8>(ArgbB(clearColor_)),
                              255);
       SDL_RenderClear(renderer_);
     }
+    for (const DrawCmd& c : flushing_) DrawCommand(c);
   }
-  for (const DrawCmd& c : flushing_) DrawCommand(c);
+  if (partial) {
+    last_.swap(flushing_);
+    lastReach_.swap(reach_);
+    lastClearColor_ = clearColor_;
+  } else {
+    last_.clear();
+  }
+  lastValid_ = partial;
   flushing_.clear();
+}
+
+void SdlDevice::MeasureReach() {
+  reach_.clear();
+  reach_.reserve(flushing_.size());
+  for (const DrawCmd& c : flushing_) {
+    if (c.op != DrawCmd::kText) {
+      reach_.push_back(ReachOf(c));
+      continue;
+    }
+    int w = 0, h = 0;
+    if (!TextTexture(c.font, c.text, c.outline, w, h)) TextTexture(c.font, c.text, 0, w, h);
+    reach_.push_back(TextReach(c, w, h));
+  }
+}
+
+bool SdlDevice::DrawAreas(bool clearShows) {
+  bands_.resize((kScreenHeight + kBand - 1) / kBand);
+  for (auto& b : bands_) b.clear();
+  for (size_t i = 0; i < reach_.size(); ++i) {
+    const PixelBox& r = reach_[i];
+    if (r.Empty()) continue;
+    for (int b = r.y0 / kBand; b <= (r.y1 - 1) / kBand; ++b)
+      bands_[static_cast<size_t>(b)].push_back(static_cast<uint32_t>(i));
+  }
+  // Each command met in an area for each area: unless that costs clearly
+  // less than drawing every command once, the whole frame is drawn. A call
+  // costs about as much as blending this many pixels.
+  constexpr int64_t kCall = 256;
+  auto area = [](const PixelBox& a, const PixelBox& b) {
+    return static_cast<int64_t>(std::min(a.x1, b.x1) - std::max(a.x0, b.x0)) *
+           (std::min(a.y1, b.y1) - std::max(a.y0, b.y0));
+  };
+  auto met = [this](const PixelBox& a, auto&& each) {
+    if (a.y0 / kBand == (a.y1 - 1) / kBand) {
+      for (uint32_t i : bands_[static_cast<size_t>(a.y0 / kBand)])
+        if (reach_[i].Meets(a)) each(i);
+    } else {
+      for (size_t i = 0; i < flushing_.size(); ++i)
+        if (reach_[i].Meets(a)) each(i);
+    }
+  };
+  int64_t whole = 0, parts = 0;
+  for (const PixelBox& r : reach_)
+    if (!r.Empty()) whole += kCall + area(r, r);
+  for (const PixelBox& a : areas_) {
+    parts += kCall;
+    met(a, [&](size_t i) { parts += kCall + area(reach_[i], a); });
+  }
+  if (parts * 5 > whole * 3) return false;
+  auto draw = [this](size_t i) {
+    if (clipBroken_) return;
+    drawingReach_ = reach_[i];
+    DrawCommand(flushing_[i]);
+  };
+  clipBroken_ = false;
+  clipping_ = true;
+  for (const PixelBox& a : areas_) {
+    const SDL_Rect r{a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0};
+    SDL_RenderSetClipRect(renderer_, &r);
+    clip_ = a;
+    if (clearShows) {
+      // The clear leaves the clip alone; a plain fill gives the same pixels inside it.
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(ArgbR(clearColor_)),
+                             static_cast<Uint8>(ArgbG(clearColor_)), static_cast<Uint8>(ArgbB(clearColor_)),
+                             255);
+      SDL_RenderFillRect(renderer_, &r);
+    }
+    met(a, draw);
+    if (clipBroken_) break;
+  }
+  clipping_ = false;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  return !clipBroken_;
 }
 
 void SdlDevice::DrawCommand(const DrawCmd& c) {
@@ -414,6 +539,7 @@ void SdlDevice::DrawCommand(const DrawCmd& c) {
         SDL_SetTextureBlendMode(tex, blend);
         SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(tex, col.a);
+        NoteClip(false);
         SDL_RenderCopyExF(renderer_, tex, &src, &dst, c.angle * 180.0 / M_PI, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
       } else {
@@ -443,6 +569,7 @@ void SdlDevice::DrawCommand(const DrawCmd& c) {
     v[i].tex_coord = SDL_FPoint{us[i], vs[i]};
   }
   const int idx[6] = {0, 1, 2, 0, 2, 3};
+  NoteClip(false);
   SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
 }
 
@@ -464,6 +591,9 @@ void SdlDevice::CopyScaled(SDL_Texture* tex, SDL_BlendMode blend, SDL_Color col,
   SDL_SetTextureBlendMode(tex, blend);
   SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(tex, col.a);
+  // The renderer cuts whole pixels off the size; a stretched or flipped
+  // draw samples differently once a clip cuts it.
+  NoteClip(!flip && static_cast<int>(dst.w) == src.w && static_cast<int>(dst.h) == src.h);
   if (flip)
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
   else
@@ -645,6 +775,7 @@ bool SdlDevice::SaveScreenshot(const std::string& path) {
 }
 
 bool SdlDevice::SetFullscreen(bool on) {
+  Invalidate();
   if (window_) {
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
     if (!on) SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
@@ -662,6 +793,7 @@ bool SdlDevice::GetPlacement(WindowPlacement& p) const {
 }
 
 void SdlDevice::SetPlacement(const WindowPlacement& p) {
+  Invalidate();
   if (!window_ || fullscreen_) return;
   SDL_SetWindowSize(window_, std::max(p.w, kScreenWidth / 2), std::max(p.h, kScreenHeight / 2));
   if (p.placed) {
@@ -680,10 +812,12 @@ void SdlDevice::SetPlacement(const WindowPlacement& p) {
 }
 
 void SdlDevice::SetIntegerScaling(bool on) {
+  Invalidate();
   if (renderer_) SDL_RenderSetIntegerScale(renderer_, on ? SDL_TRUE : SDL_FALSE);
 }
 
 void SdlDevice::SetAntialias(bool on) {
+  Invalidate();
   if (canvas_) canvas_->SetAntialiasFlag(on);
   for (SDL_Texture* t : textures_)
     SDL_SetTextureScaleMode(t, on ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
@@ -805,6 +939,7 @@ void SdlDevice::Adopt(DecodeJob& job) {
 SDL_Texture* SdlDevice::MakeTexture(SDL_Surface* s) {
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
   if (t == nullptr) return nullptr;
+  Invalidate();  // a picture's address may be one a freed picture had
   const SDL_ScaleMode mode = canvas_->Antialias() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
   SDL_SetTextureScaleMode(t, mode);
   textures_.insert(t);
@@ -827,6 +962,7 @@ SDL_Texture* SdlDevice::MakeTexture(SDL_Surface* s) {
 
 void SdlDevice::DestroyTexture(SDL_Texture* t) {
   if (!textures_.erase(t)) return;
+  Invalidate();
   if (scaled_) scaled_->Forget(t);
   SDL_DestroyTexture(t);
   auto twin = copyTwins_.find(t);
@@ -883,6 +1019,7 @@ bool SdlDevice::CreateFont(TFont& font) {
 }
 
 void SdlDevice::ReleaseFont(TFont& font) {
+  Invalidate();
   for (auto i = textCache_.begin(); i != textCache_.end();) {
     if (i->first.rfind(std::to_string(reinterpret_cast<uintptr_t>(&font)) + '\x01', 0) == 0) {
       SDL_DestroyTexture(i->second.tex);
