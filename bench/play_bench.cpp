@@ -278,6 +278,9 @@ void BM_PlayFrame(benchmark::State& state) {
   std::unique_ptr<IDevice> device = CreateSdlDevice();
   DeviceOptions opt;
   opt.headless = true;
+  // The bare loop draws every frame whole, and so does a window: compared
+  // like for like, the game's frame is drawn whole too.
+  opt.redrawChangesOnly = false;
   if (!device->Initialize(opt)) {
     state.SkipWithError("no SDL device");
     return;
