@@ -136,6 +136,23 @@ void SpriteList::Insert(TSprite* s) {
   JoinRun(s);
 }
 
+void SpriteList::TakeOut(Node* leaf, int slot) {
+  std::copy(leaf->keys + slot + 1, leaf->keys + leaf->n, leaf->keys + slot);
+  std::copy(leaf->items + slot + 1, leaf->items + leaf->n, leaf->items + slot);
+  --leaf->n;
+  --leaf->count;
+}
+
+void SpriteList::PutIn(Node* leaf, int slot, TSprite* s, const ListKey& key) {
+  std::copy_backward(leaf->keys + slot, leaf->keys + leaf->n, leaf->keys + leaf->n + 1);
+  std::copy_backward(leaf->items + slot, leaf->items + leaf->n, leaf->items + leaf->n + 1);
+  leaf->keys[slot] = key;
+  leaf->items[slot] = s;
+  ++leaf->n;
+  ++leaf->count;
+  HookOf(s).leaf = leaf;
+}
+
 void SpriteList::InsertInto(Node* leaf, TSprite* s, int slot) {
   Hook& h = HookOf(s);
   if (slot < 0) slot = SlotOf(leaf, h.key);
@@ -148,13 +165,7 @@ void SpriteList::InsertInto(Node* leaf, TSprite* s, int slot) {
       leaf = leaf->next;
     }
   }
-  std::copy_backward(leaf->keys + slot, leaf->keys + leaf->n, leaf->keys + leaf->n + 1);
-  std::copy_backward(leaf->items + slot, leaf->items + leaf->n, leaf->items + leaf->n + 1);
-  leaf->keys[slot] = h.key;
-  leaf->items[slot] = s;
-  ++leaf->n;
-  ++leaf->count;
-  h.leaf = leaf;
+  PutIn(leaf, slot, s, h.key);
   for (Node* c = leaf; c->parent != nullptr; c = c->parent) {
     ++c->parent->counts[c->parentSlot];
     ++c->parent->count;
@@ -196,18 +207,9 @@ void SpriteList::Move(TSprite* s, const ListKey& key) {
     if (at < 0) at = SlotOf(to, key);
     LeaveRun(s, leaf, from);
     if (cacheVersion_ == version_ && leaf != cacheLeaf_ && h.key < cacheLeaf_->keys[0]) --cacheStart_;
-    std::copy(leaf->keys + from + 1, leaf->keys + leaf->n, leaf->keys + from);
-    std::copy(leaf->items + from + 1, leaf->items + leaf->n, leaf->items + from);
-    --leaf->n;
-    --leaf->count;
-    std::copy_backward(to->keys + at, to->keys + to->n, to->keys + to->n + 1);
-    std::copy_backward(to->items + at, to->items + to->n, to->items + to->n + 1);
-    to->keys[at] = key;
-    to->items[at] = s;
-    ++to->n;
-    ++to->count;
+    TakeOut(leaf, from);
     h.key = key;
-    h.leaf = to;
+    PutIn(to, at, s, key);
     Node* a = leaf;
     Node* b = to;
     // Leaves are all at one depth, so the two paths meet going up together.
@@ -244,10 +246,7 @@ void SpriteList::Erase(TSprite* s) {
   const int slot = SlotOfListed(leaf, s);
   LeaveRun(s, leaf, slot);
   if (cacheVersion_ == version_ && leaf != cacheLeaf_ && h.key < cacheLeaf_->keys[0]) --cacheStart_;
-  std::copy(leaf->keys + slot + 1, leaf->keys + leaf->n, leaf->keys + slot);
-  std::copy(leaf->items + slot + 1, leaf->items + leaf->n, leaf->items + slot);
-  --leaf->n;
-  --leaf->count;
+  TakeOut(leaf, slot);
   h.leaf = nullptr;
   for (Node* c = leaf; c->parent != nullptr; c = c->parent) {
     --c->parent->counts[c->parentSlot];

@@ -106,6 +106,9 @@ class SpriteList {
   TSprite*& HeadOf(int z);
   void LeaveRun(TSprite* s, const Node* leaf, int slot);
   void JoinRun(TSprite* s);
+  // A leaf's own arrays and counts only; the counts above are the caller's.
+  static void TakeOut(Node* leaf, int slot);
+  static void PutIn(Node* leaf, int slot, TSprite* s, const ListKey& key);
   // Lists `s` in `leaf` at `slot`, or where its key goes when slot < 0.
   void InsertInto(Node* leaf, TSprite* s, int slot = -1);
   void SplitLeaf(Node* leaf);

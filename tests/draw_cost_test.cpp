@@ -15,6 +15,7 @@
 #include "game_fixture.h"
 #include "platform/device.h"
 #include "shell/game.h"
+#include "tests/frame_pixels.h"
 
 namespace zx {
 namespace {
@@ -79,19 +80,7 @@ class HeadlessDraw : public ::testing::Test {
     const std::string path = ::testing::TempDir() + "draw_cost_" +
                              ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
                              std::to_string(getpid()) + ".png";
-    device_->RenderFrame(clear, true, [&] { draw(device_->Canvas()); });
-    device_->SaveScreenshot(path);
-    device_->Present();
-    SDL_Surface* s = IMG_Load(path.c_str());
-    std::vector<uint32_t> px;
-    if (s == nullptr) return px;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    for (int y = 0; y < argb->h; ++y)
-      for (int x = 0; x < argb->w; ++x)
-        px.push_back(
-            reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(argb->pixels) + y * argb->pitch)[x]);
-    SDL_FreeSurface(argb);
-    SDL_FreeSurface(s);
+    std::vector<uint32_t> px = RenderedPixels(*device_, clear, draw, path);
     std::filesystem::remove(path);
     return px;
   }

@@ -17,6 +17,7 @@
 
 #include "platform/archive.h"
 #include "platform/device.h"
+#include "tests/frame_pixels.h"
 
 namespace zx {
 namespace {
@@ -105,20 +106,7 @@ struct Rig {
     std::filesystem::remove(shot);
   }
   std::vector<uint32_t> Draw(uint32_t clear, const std::function<void(TCanvas&)>& draw) {
-    device->RenderFrame(clear, true, [&] { draw(device->Canvas()); });
-    device->SaveScreenshot(shot);
-    device->Present();
-    std::vector<uint32_t> px;
-    SDL_Surface* s = IMG_Load(shot.c_str());
-    if (s == nullptr) return px;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    for (int y = 0; y < argb->h; ++y)
-      for (int x = 0; x < argb->w; ++x)
-        px.push_back(
-            reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(argb->pixels) + y * argb->pitch)[x]);
-    SDL_FreeSurface(argb);
-    SDL_FreeSurface(s);
-    return px;
+    return RenderedPixels(*device, clear, draw, shot);
   }
 };
 
