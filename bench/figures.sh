@@ -6,7 +6,8 @@
 #              with --window also both with a real window under Xvfb;
 #   idle menu  CPU time of the capped main menu over 10 seconds, headless,
 #              against a bare loop drawing the same picture with the same sleep;
-#   logic      BM_PlayLogic at 500 and 2000 sprites and the growth ratio.
+#   logic      BM_PlayLogic at 500 and 2000 sprites and the growth ratio, the
+#              repetitions of both interleaved so that a change of load falls on both.
 # Medians of RUNS runs (default 9). Usage: bench/figures.sh [BUILD_DIR] [--window | idle | logic]
 # (idle or logic: that figure alone)
 set -euo pipefail
@@ -104,6 +105,7 @@ PY
 
 logic() {
   "$BENCH" --benchmark_filter='BM_PlayLogic/(500|2000)$' --benchmark_repetitions="$RUNS" \
+    --benchmark_enable_random_interleaving=true \
     --benchmark_report_aggregates_only=true --benchmark_format=json 2>/dev/null >"$WORK/logic.json"
   python3 - "$WORK/logic.json" <<'PY'
 import json, sys
