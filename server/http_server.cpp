@@ -27,6 +27,7 @@ struct HttpServer::Call {
   bool waiting = false;  // suspended until the committer answers
   bool ready = false;
   bool started = false;  // handed to the service
+  bool refused = false;  // let go unanswered when the server stopped
   Reply reply;
   std::string path;
 };
@@ -66,6 +67,9 @@ void ConnectionThunk(void* cls, MHD_Connection* c, void** socketContext,
 }
 
 void QuietLogger(void*, const char*, va_list) {}
+
+// For a request whose commit is still out when the server stops.
+Reply StoppingReply() { return {503, "text/plain; charset=utf-8", "the server is stopping, try again\n"}; }
 
 }  // namespace
 
@@ -139,8 +143,7 @@ bool HttpServer::Start(std::string& error) {
 
 void HttpServer::Shutdown(std::chrono::milliseconds deadline) {
   if (!daemon_) return;
-  const int fd = MHD_quiesce_daemon(daemon_);
-  if (fd >= 0) close(fd);
+  quiescedFd_ = MHD_quiesce_daemon(daemon_);
   const auto end = SteadyClock::now() + deadline;
   auto open = [this] {
     const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_CURRENT_CONNECTIONS);
@@ -150,10 +153,39 @@ void HttpServer::Shutdown(std::chrono::milliseconds deadline) {
   // A request waiting for its commit is answered within moments; stopping
   // the daemon under it would lose the answer.
   const auto commitEnd = SteadyClock::now() + std::chrono::seconds(5);
-  while (suspended_ > 0 && SteadyClock::now() < commitEnd)
+  auto waiting = [this] {
+    std::lock_guard<std::mutex> lock(gate_->waitingMutex);
+    return !gate_->waiting.empty();
+  };
+  while (waiting() && SteadyClock::now() < commitEnd)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  {
+    // No answer is being handed over while this is held; later ones are
+    // dropped. The daemon must not stop with a request suspended, so the
+    // ones still waiting are let go with a refusal.
+    std::unique_lock<std::shared_mutex> lock(gate_->mutex);
+    gate_->closed = true;
+    std::lock_guard<std::mutex> listed(gate_->waitingMutex);
+    for (auto& [call, c] : gate_->waiting) {
+      {
+        std::lock_guard<std::mutex> l(call->mutex);
+        call->reply = StoppingReply();
+        call->ready = true;
+        call->waiting = false;
+        call->refused = true;
+      }
+      ++gate_->refusing;
+      MHD_resume_connection(c);
+    }
+    gate_->waiting.clear();
+  }
+  const auto refusalEnd = SteadyClock::now() + std::chrono::seconds(1);
+  while (gate_->refusing > 0 && SteadyClock::now() < refusalEnd)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   MHD_stop_daemon(daemon_);
   daemon_ = nullptr;
+  if (quiescedFd_ >= 0) close(quiescedFd_);
+  quiescedFd_ = -1;
   {
     std::lock_guard<std::mutex> lock(watchMutex_);
     stopWatch_ = true;
@@ -195,7 +227,9 @@ void HttpServer::OnConnection(MHD_Connection* c, void** socketContext, bool star
 }
 
 void HttpServer::OnCompleted(MHD_Connection* c, void** conCls) {
-  delete static_cast<Call*>(*conCls);
+  auto* call = static_cast<Call*>(*conCls);
+  if (call && call->refused) --gate_->refusing;
+  delete call;
   *conCls = nullptr;
   const MHD_ConnectionInfo* info = MHD_get_connection_info(c, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
   if (info && info->socket_context) {
@@ -281,7 +315,9 @@ int HttpServer::OnRequest(MHD_Connection* c, const char* url, const char* method
     r.client = ClientOf(c);
     MHD_get_connection_values(c, MHD_GET_ARGUMENT_KIND, &CollectArgument, &r.params);
     // `done` may run right here or on the committer thread at any moment.
-    service_.Handle(r, [this, call, c](Reply reply) {
+    service_.Handle(r, [gate = gate_, call, c](Reply reply) {
+      std::shared_lock<std::shared_mutex> open(gate->mutex);
+      if (gate->closed) return;  // `call` and `c` may have gone with the daemon
       bool resume = false;
       {
         std::lock_guard<std::mutex> l(call->mutex);
@@ -290,21 +326,33 @@ int HttpServer::OnRequest(MHD_Connection* c, const char* url, const char* method
         resume = call->waiting;
         call->waiting = false;
       }
-      // Not under the lock: once resumed, the connection may finish and free
-      // `call` on its own thread at any moment.
+      // Not under the call's lock: once resumed, the connection may finish
+      // and free `call` on its own thread at any moment.
       if (resume) {
-        --suspended_;
+        {
+          std::lock_guard<std::mutex> listed(gate->waitingMutex);
+          gate->waiting.erase(call);
+        }
         MHD_resume_connection(c);
       }
     });
+    std::shared_lock<std::shared_mutex> open(gate_->mutex);
     std::lock_guard<std::mutex> lock(call->mutex);
     if (!call->ready) {
-      // Under the lock, so the answer cannot resume it before it is suspended.
-      call->waiting = true;
-      ++suspended_;
-      MHD_suspend_connection(c);
-      return MHD_YES;
+      if (gate_->closed) {
+        call->reply = StoppingReply();
+      } else {
+        // Under the lock, so the answer cannot resume it before it is suspended.
+        call->waiting = true;
+        {
+          std::lock_guard<std::mutex> listed(gate_->waitingMutex);
+          gate_->waiting.emplace(call, c);
+        }
+        MHD_suspend_connection(c);
+        return MHD_YES;
+      }
     }
+    call->ready = true;
   }
   std::unique_lock<std::mutex> lock(call->mutex);
   if (*uploadSize != 0) {

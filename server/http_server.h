@@ -8,8 +8,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <set>
+#include <shared_mutex>
 #include <string>
 #include <thread>
 
@@ -71,7 +74,21 @@ class HttpServer {
   int listenFd_ = -1;
   int port_ = 0;
   MHD_Daemon* daemon_ = nullptr;
-  std::atomic<int> suspended_{0};
+  int quiescedFd_ = -1;  // closed only after the daemon stops: its threads may still use it
+
+  // What an answer arriving from the committer needs. Shared with every
+  // request's callback, because the committer can outlive this server and
+  // answer once the daemon (and the request) is gone.
+  struct Gate {
+    // Shared by whoever hands an answer over or suspends a request;
+    // Shutdown takes it alone to close the gate.
+    std::shared_mutex mutex;
+    bool closed = false;  // the daemon is stopping: late answers are dropped
+    std::mutex waitingMutex;
+    std::map<Call*, MHD_Connection*> waiting;  // suspended until their commit
+    std::atomic<int> refusing{0};              // let go at shutdown, refusal not yet sent
+  };
+  std::shared_ptr<Gate> gate_ = std::make_shared<Gate>();
 
   // Open connections, for the request-head deadline.
   std::mutex connsMutex_;

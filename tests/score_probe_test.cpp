@@ -115,7 +115,7 @@ TEST(ScoreServerProbe, SlowAndIdleClientsDoNotLockOthersOut) {
   for (auto& d : drippers) EXPECT_TRUE(d->Conn().ClosedByPeer(15000)) << "a dripping client was kept";
   // And an idle keep-alive connection goes after the same time.
   EXPECT_TRUE(idle.front()->ClosedByPeer(15000));
-  EXPECT_EQ(s.child->Stop(SIGTERM), 0);
+  EXPECT_EQ(s.child->Stop(SIGTERM), 0) << s.Log();
 }
 
 TEST(ScoreServerProbe, OversizedRequestsAreRefusedWithBoundedMemory) {
