@@ -153,11 +153,7 @@ void HttpServer::Shutdown(std::chrono::milliseconds deadline) {
   // A request waiting for its commit is answered within moments; stopping
   // the daemon under it would lose the answer.
   const auto commitEnd = SteadyClock::now() + std::chrono::seconds(5);
-  auto waiting = [this] {
-    std::lock_guard<std::mutex> lock(gate_->waitingMutex);
-    return !gate_->waiting.empty();
-  };
-  while (waiting() && SteadyClock::now() < commitEnd)
+  while (WaitingForCommit() > 0 && SteadyClock::now() < commitEnd)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   {
     // No answer is being handed over while this is held; later ones are
@@ -192,6 +188,11 @@ void HttpServer::Shutdown(std::chrono::milliseconds deadline) {
   }
   watchWake_.notify_all();
   if (watcher_.joinable()) watcher_.join();
+}
+
+size_t HttpServer::WaitingForCommit() const {
+  std::lock_guard<std::mutex> lock(gate_->waitingMutex);
+  return gate_->waiting.size();
 }
 
 // Drops connections whose request head is late: a byte now and then must

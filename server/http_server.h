@@ -52,9 +52,12 @@ class HttpServer {
   int Port() const { return port_; }
   // Starts the event threads.
   bool Start(std::string& error);
-  // Stops accepting, gives open requests up to `deadline` to finish, then
-  // drops every connection still open.
+  // Stops accepting, gives open requests up to `deadline` to finish and
+  // those waiting for their commit a few seconds more (then they are refused
+  // with a 503), then drops every connection still open.
   void Shutdown(std::chrono::milliseconds deadline);
+  // Requests suspended until their commit answers (tests, from any thread).
+  size_t WaitingForCommit() const;
 
   // The libmicrohttpd callbacks' way in.
   struct Conn;

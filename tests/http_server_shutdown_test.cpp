@@ -75,6 +75,10 @@ TEST(HttpServerShutdown, AnAnswerThatOutlivesTheDaemonIsDroppedAndNothingIsLeftO
       answer = conn.Get("/cgi/version.pl?version&prg=Zarvex", "GET", "", 20000);
     });
     ASSERT_TRUE(store.WaitForCommit(std::chrono::seconds(20)));
+    // The commit may start before the request is suspended to wait for it.
+    for (int i = 0; i < 20000 && server->WaitingForCommit() == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(server->WaitingForCommit(), 1u);
     // The request now waits on the held commit; the daemon gives up on it.
     server->Shutdown(std::chrono::milliseconds(0));
     server.reset();
