@@ -155,25 +155,28 @@ void HttpServer::Shutdown(std::chrono::milliseconds deadline) {
   const auto commitEnd = SteadyClock::now() + std::chrono::seconds(5);
   while (WaitingForCommit() > 0 && SteadyClock::now() < commitEnd)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::map<Call*, MHD_Connection*> refused;
   {
     // No answer is being handed over while this is held; later ones are
-    // dropped. The daemon must not stop with a request suspended, so the
-    // ones still waiting are let go with a refusal.
+    // dropped, so the requests still waiting are this thread's alone.
     std::unique_lock<std::shared_mutex> lock(gate_->mutex);
     gate_->closed = true;
     std::lock_guard<std::mutex> listed(gate_->waitingMutex);
-    for (auto& [call, c] : gate_->waiting) {
-      {
-        std::lock_guard<std::mutex> l(call->mutex);
-        call->reply = StoppingReply();
-        call->ready = true;
-        call->waiting = false;
-        call->refused = true;
-      }
-      ++gate_->refusing;
-      MHD_resume_connection(c);
+    refused.swap(gate_->waiting);
+  }
+  // The daemon must not stop with a request suspended: the ones still
+  // waiting are let go with a refusal (resumed outside the gate, which the
+  // daemon's threads may be waiting for).
+  for (auto& [call, c] : refused) {
+    {
+      std::lock_guard<std::mutex> l(call->mutex);
+      call->reply = StoppingReply();
+      call->ready = true;
+      call->waiting = false;
+      call->refused = true;
     }
-    gate_->waiting.clear();
+    ++gate_->refusing;
+    MHD_resume_connection(c);
   }
   const auto refusalEnd = SteadyClock::now() + std::chrono::seconds(1);
   while (gate_->refusing > 0 && SteadyClock::now() < refusalEnd)
