@@ -320,7 +320,7 @@ int HttpServer::OnRequest(MHD_Connection* c, const char* url, const char* method
     MHD_get_connection_values(c, MHD_GET_ARGUMENT_KIND, &CollectArgument, &r.params);
     // `done` may run right here or on the committer thread at any moment.
     service_.Handle(r, [gate = gate_, call, c](Reply reply) {
-      std::shared_lock<std::shared_mutex> open(gate->mutex);
+      std::shared_lock<std::shared_mutex> gateHeld(gate->mutex);
       if (gate->closed) return;  // `call` and `c` may have gone with the daemon
       bool resume = false;
       {
@@ -340,7 +340,7 @@ int HttpServer::OnRequest(MHD_Connection* c, const char* url, const char* method
         MHD_resume_connection(c);
       }
     });
-    std::shared_lock<std::shared_mutex> open(gate_->mutex);
+    std::shared_lock<std::shared_mutex> gateHeld(gate_->mutex);
     std::lock_guard<std::mutex> lock(call->mutex);
     if (!call->ready) {
       if (gate_->closed) {

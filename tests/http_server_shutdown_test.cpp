@@ -70,10 +70,20 @@ TEST(HttpServerShutdown, AnAnswerThatOutlivesTheDaemonIsDroppedAndNothingIsLeftO
     ASSERT_TRUE(server->Start(error)) << error;
 
     zxtest::HttpAnswer answer;
-    std::thread client([&] {
-      zxtest::RawHttp conn(server->Port());
+    const int port = server->Port();
+    std::thread client([&answer, port] {
+      zxtest::RawHttp conn(port);
       answer = conn.Get("/cgi/version.pl?version&prg=Zarvex", "GET", "", 20000);
     });
+    // Should a check below give up, the client and the committer still end.
+    struct Ending {
+      HeldStore& store;
+      std::thread& client;
+      ~Ending() {
+        store.Release();
+        if (client.joinable()) client.join();
+      }
+    } ending{store, client};
     ASSERT_TRUE(store.WaitForCommit(std::chrono::seconds(20)));
     // The commit may start before the request is suspended to wait for it.
     for (int i = 0; i < 20000 && server->WaitingForCommit() == 0; ++i)
