@@ -342,21 +342,20 @@ int HttpServer::OnRequest(MHD_Connection* c, const char* url, const char* method
     });
     std::shared_lock<std::shared_mutex> gateHeld(gate_->mutex);
     std::lock_guard<std::mutex> lock(call->mutex);
-    if (!call->ready) {
-      if (gate_->closed) {
-        call->reply = StoppingReply();
-      } else {
-        // Under the lock, so the answer cannot resume it before it is suspended.
-        call->waiting = true;
-        {
-          std::lock_guard<std::mutex> listed(gate_->waitingMutex);
-          gate_->waiting.emplace(call, c);
-        }
-        MHD_suspend_connection(c);
-        return MHD_YES;
+    if (!call->ready && gate_->closed) {
+      // The server is stopping: the answer would be dropped.
+      call->reply = StoppingReply();
+      call->ready = true;
+    } else if (!call->ready) {
+      // Under the lock, so the answer cannot resume it before it is suspended.
+      call->waiting = true;
+      {
+        std::lock_guard<std::mutex> listed(gate_->waitingMutex);
+        gate_->waiting.emplace(call, c);
       }
+      MHD_suspend_connection(c);
+      return MHD_YES;
     }
-    call->ready = true;
   }
   std::unique_lock<std::mutex> lock(call->mutex);
   if (*uploadSize != 0) {
