@@ -1,5 +1,6 @@
 #include "actors/mushrooms.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -72,6 +73,40 @@ TGrib::TGrib(TSpriteEngine* engine, TGProc& gproc, int kind, float x, float y, i
   engine->Spawn<TDust>(gproc, kDustPuff, BaseX, BaseY, Z() - 1);
   // A mushroom stays where it was planted: the engine finds it by place.
   engine->AddFixed(this);
+  LinkNeighbours();
+}
+
+TGrib::~TGrib() { UnlinkNeighbours(); }
+
+void TGrib::SetName(const std::string& s) {
+  UnlinkNeighbours();
+  TAnimatedSprite::SetName(s);
+  LinkNeighbours();
+}
+
+// Every planted sprite named "grib" is a TGrib: only mushrooms register by place.
+void TGrib::LinkNeighbours() {
+  if (!TSpriteEngine::IsFixed(*this)) return;
+  inFrontOf_.clear();
+  const bool named = Is(tags::kGrib);
+  Engine->ForFixedNear(X, Y, static_cast<float>(CollideRadius), [&](TSprite& s) {
+    if (&s == this || !s.Is(tags::kGrib)) return;
+    TGrib& g = static_cast<TGrib&>(s);
+    if (StandsInFrontOf(*this, g)) inFrontOf_.push_back(&g);
+    if (named && StandsInFrontOf(g, *this)) g.inFrontOf_.push_back(this);
+  });
+}
+
+void TGrib::UnlinkNeighbours() {
+  if (!TSpriteEngine::IsFixed(*this) || !Is(tags::kGrib)) return;
+  Engine->ForFixedNear(X, Y, static_cast<float>(CollideRadius), [&](TSprite& s) {
+    if (&s == this || !s.Is(tags::kGrib)) return;
+    std::vector<TSprite*>& list = static_cast<TGrib&>(s).inFrontOf_;
+    const auto at = std::find(list.begin(), list.end(), this);
+    if (at == list.end()) return;
+    *at = list.back();
+    list.pop_back();
+  });
 }
 
 void TGrib::Move(float delta) {
@@ -82,16 +117,7 @@ void TGrib::Move(float delta) {
   }
   DoAnimate = true;  // holds a finished growth animation on its last frame
   // Drawn in front of whatever stands behind it on the field. Only nearby
-  // mushrooms and the trees can move it, so only they are visited. Which
-  // nearby mushrooms it stands in front of follows from places that do not
-  // change, so that answer is kept until a mushroom near it comes or goes.
-  const uint64_t seen = near_.refreshes;
-  Engine->FixedNearMemoized(X, Y, static_cast<float>(CollideRadius), near_);
-  if (near_.refreshes != seen) {
-    inFrontOf_.clear();
-    for (TSprite* s : near_.sprites)
-      if (s != this && StandsInFrontOf(*this, *s)) inFrontOf_.push_back(s);
-  }
+  // mushrooms and the trees can move it, so only they are visited.
   thread_local std::vector<TSprite*> acting;
   acting.assign(inFrontOf_.begin(), inFrontOf_.end());
   for (TSprite* t : Engine->Tagged(tags::kTree))

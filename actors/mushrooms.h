@@ -33,6 +33,9 @@ class TGrib : public TAnimatedSprite, public PlayActor {
   // planted at (x, y) in grid cell (row, col), which counts one more
   // mushroom; plays "grib_effect" and leaves a puff one Z below.
   TGrib(TSpriteEngine* engine, TGProc& gproc, int kind, float x, float y, int col, int row);
+  ~TGrib() override;
+  // A renamed mushroom is one no longer (or one again) for its neighbours.
+  void SetName(const std::string& s) override;
   // In play: keeps the draw order against nearer mushrooms and trees; kinds
   // 6 and 7 count their Lifetime down and vanish with Kill(1).
   void Move(float delta) override;
@@ -53,8 +56,12 @@ class TGrib : public TAnimatedSprite, public PlayActor {
   int Lifetime = 0;  // ticks left for kinds 6 and 7
 
  private:
-  TSpriteEngine::FixedNearMemo near_;  // it stays where it was planted
-  std::vector<TSprite*> inFrontOf_;    // the mushrooms of near_ it stands in front of
+  // Which planted mushrooms it stands in front of. Places never change, so
+  // the answer changes only when a neighbour is planted, freed or renamed,
+  // and each of those tells the mushrooms near it.
+  void LinkNeighbours();
+  void UnlinkNeighbours();
+  std::vector<TSprite*> inFrontOf_;
 };
 
 // LoseLife (up to 10) and the "bonus_lopata" bonus (up to 20): walks the

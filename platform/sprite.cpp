@@ -292,8 +292,6 @@ const std::vector<TSprite*>& TSpriteEngine::Tagged(Tag tag) const {
 }
 
 void TSpriteEngine::Retag(TSprite* s, Tag from, Tag to) {
-  // Answers kept about a place may depend on the kinds found there.
-  if (s->fixedBucket_ >= 0) StampFixed(s->fixedBucket_);
   if (s->tagSlot_ >= 0 && from.Id() > 0) {
     std::vector<TSprite*>& members = tagged_[static_cast<size_t>(from.Id())];
     TSprite* last = members.back();
@@ -317,15 +315,6 @@ int TSpriteEngine::FixedBucketOf(float v, int count) {
   return static_cast<int>(cell);
 }
 
-void TSpriteEngine::StampFixed(int bucket) {
-  fixedStamp_[static_cast<size_t>(bucket)] = ++fixedClock_;
-  if (bucket == static_cast<int>(kFixedAnywhere)) return;
-  const int row = bucket / kFixedCols, col = bucket % kFixedCols;
-  for (int r = std::max(row - 1, 0); r <= std::min(row + 1, kFixedRows - 1); ++r)
-    for (int c = std::max(col - 1, 0); c <= std::min(col + 1, kFixedCols - 1); ++c)
-      fixedAround_[static_cast<size_t>(r * kFixedCols + c)] = fixedClock_;
-}
-
 void TSpriteEngine::AddFixed(TSprite* s) {
   if (s->fixedBucket_ >= 0 || IndexOf(s) < 0) return;
   const int bucket = std::isfinite(s->X) && std::isfinite(s->Y)
@@ -335,7 +324,6 @@ void TSpriteEngine::AddFixed(TSprite* s) {
   s->fixedBucket_ = bucket;
   s->fixedSlot_ = static_cast<int>(members.size());
   members.push_back(s);
-  StampFixed(bucket);
   ++fixedCount_;
   fixedMaxRadius_ = std::max(fixedMaxRadius_, s->CollideRadius);
 }
@@ -347,50 +335,8 @@ void TSpriteEngine::RemoveFixed(TSprite* s) {
   members[static_cast<size_t>(s->fixedSlot_)] = last;
   last->fixedSlot_ = s->fixedSlot_;
   members.pop_back();
-  StampFixed(s->fixedBucket_);
   s->fixedBucket_ = s->fixedSlot_ = -1;
   if (--fixedCount_ == 0) fixedMaxRadius_ = 0;
-}
-
-void TSpriteEngine::FixedNearMemoized(float x, float y, float reach, FixedNearMemo& memo) const {
-  const float r = std::max(reach, 0.0f) + static_cast<float>(fixedMaxRadius_) + kFixedSlack;
-  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(r)) {
-    // Such a place asks every bucket: never kept.
-    memo.sprites.clear();
-    memo.clock = 0;
-    ++memo.refreshes;
-    ForFixedNear(x, y, reach, [&memo](TSprite& s) { memo.sprites.push_back(&s); });
-    return;
-  }
-  // The answer is every sprite of the buckets the reach touches, so it holds
-  // for any place with the same buckets while none of them changes.
-  const bool samePlace = x == memo.x && y == memo.y && r == memo.r;
-  const int c0 = samePlace ? memo.c0 : FixedColumn(x - r), c1 = samePlace ? memo.c1 : FixedColumn(x + r);
-  const int r0 = samePlace ? memo.r0 : FixedRow(y - r), r1 = samePlace ? memo.r1 : FixedRow(y + r);
-  memo.x = x;
-  memo.y = y;
-  if (memo.clock != 0 && r == memo.r && c0 == memo.c0 && c1 == memo.c1 && r0 == memo.r0 && r1 == memo.r1) {
-    bool holds = fixedStamp_[kFixedAnywhere] <= memo.clock;
-    if (r1 - r0 <= 2 && c1 - c0 <= 2) {
-      // Within the three by three around one bucket: one look.
-      const int row = (r0 + r1 + 1) / 2, col = (c0 + c1 + 1) / 2;
-      holds = holds && fixedAround_[static_cast<size_t>(row * kFixedCols + col)] <= memo.clock;
-    } else {
-      for (int row = r0; holds && row <= r1; ++row)
-        for (int col = c0; col <= c1; ++col)
-          holds &= fixedStamp_[static_cast<size_t>(row * kFixedCols + col)] <= memo.clock;
-    }
-    if (holds) return;
-  }
-  memo.sprites.clear();
-  ForFixedNear(x, y, reach, [&memo](TSprite& s) { memo.sprites.push_back(&s); });
-  ++memo.refreshes;
-  memo.r = r;
-  memo.c0 = c0;
-  memo.c1 = c1;
-  memo.r0 = r0;
-  memo.r1 = r1;
-  memo.clock = fixedClock_;  // any later change stamps its bucket above it
 }
 
 void TSpriteEngine::Insert(TSprite* s) {

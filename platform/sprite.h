@@ -220,26 +220,14 @@ class TSpriteEngine {
   // The listed sprites whose Name is `tag`, in no particular order.
   const std::vector<TSprite*>& Tagged(Tag tag) const;
 
-  // A kept answer of ForFixedNear for one caller: refreshed only when a
-  // fixed sprite joins, leaves or is renamed in one of its buckets, or the
-  // query changes. `refreshes` counts the answers made anew, so a caller
-  // may keep what it derives from `sprites` while the count stays.
-  struct FixedNearMemo {
-    std::vector<TSprite*> sprites;
-    float x = 0, y = 0, r = -1;
-    int c0 = 0, c1 = -1, r0 = 0, r1 = -1;
-    uint64_t clock = 0;
-    uint64_t refreshes = 0;
-  };
-  // ForFixedNear's sprites into memo.sprites, from the memo while it holds.
-  void FixedNearMemoized(float x, float y, float reach, FixedNearMemo& memo) const;
-
   // Sprites that keep X, Y and CollideRadius from registration until they
   // are freed (planted mushrooms) can be found by place: AddFixed registers
   // a listed sprite, and ForFixedNear calls visit(sprite) for every one
   // that may lie within reach + its CollideRadius of (x, y) - a superset,
   // in no particular order. The visit must not register or free sprites.
   void AddFixed(TSprite* s);
+  // Whether `s` is registered by AddFixed (until it is unlinked).
+  static bool IsFixed(const TSprite& s) { return s.fixedBucket_ >= 0; }
   template <class F>
   void ForFixedNear(float x, float y, float reach, F&& visit) const {
     if (fixedCount_ == 0) return;
@@ -274,8 +262,6 @@ class TSpriteEngine {
   static int FixedColumn(float x) { return FixedBucketOf(x, kFixedCols); }
   static int FixedRow(float y) { return FixedBucketOf(y, kFixedRows); }
   void RemoveFixed(TSprite* s);
-  // Records a change of the fixed sprites in `bucket`.
-  void StampFixed(int bucket);
 
   void Insert(TSprite* s);
   void Resort(TSprite* s, int z);
@@ -290,13 +276,6 @@ class TSpriteEngine {
   std::vector<std::vector<TSprite*>> tagged_;  // by tag id; id 0 is not kept
   std::vector<std::vector<TSprite*>> fixed_ = std::vector<std::vector<TSprite*>>(kFixedAnywhere + 1);
   int fixedCount_ = 0;
-  // When each bucket last gained or lost a sprite, on a clock that ticks
-  // with every change.
-  std::vector<uint64_t> fixedStamp_ = std::vector<uint64_t>(kFixedAnywhere + 1);
-  // For each bucket of the grid, the last change in it or next to it, so
-  // that a kept answer over at most three by three buckets is checked at once.
-  std::vector<uint64_t> fixedAround_ = std::vector<uint64_t>(kFixedAnywhere);
-  uint64_t fixedClock_ = 0;
   int fixedMaxRadius_ = 0;
   uint64_t nextRank_ = ~uint64_t{0};
   bool clearing_ = false;

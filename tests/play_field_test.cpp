@@ -671,6 +671,37 @@ TEST_F(Mushrooms, NearerMushroomsAndTreesDrawInFront) {
   EXPECT_EQ(aboveTree->Z(), 16);
 }
 
+TEST_F(Mushrooms, PlantingFreeingAndRenamingChangeWhomAMushroomDrawsInFrontOf) {
+  // Planted first, so it must learn of the one planted behind it later.
+  TGrib* front = Spawn<TGrib>(1, 205.0f, 220.0f, 6, 7);
+  TGrib* back = Spawn<TGrib>(1, 200.0f, 200.0f, 6, 6);
+  MoveSprites(3);
+  EXPECT_EQ(front->Z(), back->Z() + 1);
+  back->SetZ(40);
+  MoveSprites(3);
+  EXPECT_EQ(front->Z(), 41);
+
+  // Once the one behind is freed, nothing moves it; a mushroom planted
+  // afterwards elsewhere (perhaps in the freed memory) is no neighbour.
+  back->Kill(kDustPuff);
+  Flush();
+  TGrib* far = Spawn<TGrib>(1, 500.0f, 100.0f, 15, 3);
+  MoveSprites(3);
+  EXPECT_EQ(front->Z(), 41);
+  EXPECT_EQ(far->Z(), 16);
+
+  // A sprite renamed away from "grib" is no mushroom to the others.
+  TGrib* again = Spawn<TGrib>(1, 200.0f, 200.0f, 6, 6);
+  again->SetZ(30);
+  again->SetName("grib_gone");
+  MoveSprites(3);
+  EXPECT_EQ(front->Z(), 41);
+  again->SetName("grib");
+  MoveSprites(3);
+  EXPECT_EQ(front->Z(), again->Z() + 1);
+  EXPECT_EQ(front->Z(), 31);
+}
+
 TEST_F(Mushrooms, ClearanceSkipsTheFirstListedAndTheDead) {
   TGrib* first = Spawn<TGrib>(1, 100.0f, 100.0f, 3, 3);
   first->SetZ(-10);

@@ -101,37 +101,6 @@ TEST(SpriteIndex, PlantedSpritesNearAPlaceAreAllFound) {
   }
 }
 
-TEST(SpriteIndex, KeptAnswersNearAPlaceFollowPlantingAndFreeing) {
-  Field f(9);
-  // Callers keep their answers from one change to the next; the odd ones
-  // walk a few pixels at a time, as soldiers do, the even ones stay put.
-  std::vector<std::pair<float, float>> places;
-  for (int i = 0; i < 12; ++i)
-    places.emplace_back(static_cast<float>(f.rng.Random(900) - 50),
-                        static_cast<float>(f.rng.Random(700) - 50));
-  places.emplace_back(-1000.0f, 5000.0f);  // beyond the grid: its edge buckets
-  std::vector<TSpriteEngine::FixedNearMemo> memos(places.size());
-  for (int step = 0; step < 400; ++step) {
-    f.Change();
-    for (size_t p = 0; p < places.size(); ++p) {
-      if (p % 2 == 1) {
-        places[p].first += static_cast<float>(f.rng.Random(21) - 10);
-        places[p].second += static_cast<float>(f.rng.Random(21) - 10);
-      }
-      const auto [x, y] = places[p];
-      // Reaches that span one to four buckets across.
-      const float reach = static_cast<float>(p % 3) * 10;
-      f.engine.FixedNearMemoized(x, y, reach, memos[p]);
-      std::vector<TSprite*> fresh;
-      FixedNear(f.engine, x, y, reach, fresh);
-      std::vector<TSprite*> kept = memos[p].sprites;
-      std::sort(kept.begin(), kept.end());
-      std::sort(fresh.begin(), fresh.end());
-      ASSERT_EQ(kept, fresh) << "step " << step << ", place " << p;
-    }
-  }
-}
-
 // A scan whose visit moves the scanning sprite to just behind, just in front
 // of or among what it meets, as the draw-order rules do: the shortcut must meet the
 // same sprites in the same order, leaving the list in the same order.
