@@ -122,7 +122,7 @@ void TGrib::Move(float delta) {
   acting.assign(inFrontOf_.begin(), inFrontOf_.end());
   for (TSprite* t : Engine->Tagged(tags::kTree))
     if (StandsInFrontOf(*this, *t)) acting.push_back(t);
-  ScanMovingSelf(*Engine, *this, acting, [](const TSprite& s) { return s.Z() + 1; });
+  MoveBehindAll(*Engine, *this, acting);
   if (Kind == kMushroomExploding || Kind == kMushroomPrize) {
     --Lifetime;
     if (Lifetime < 0) Kill(kDustPuff);

@@ -109,7 +109,11 @@ struct Scan {
   std::vector<std::pair<float, float>> order;  // the list after each scan, by place
 };
 
-Scan RunScan(uint32_t seed, bool shortcut) {
+enum class ScanBy { kWalk, kShortcut, kHighestZ };
+
+// `inFront`: every sprite met puts the scanner just behind it, as nearer
+// mushrooms and trees do to a mushroom; otherwise the rule varies by place.
+Scan RunScan(uint32_t seed, ScanBy by, bool inFront) {
   Field f(seed);
   Scan out;
   for (int round = 0; round < 30; ++round) {
@@ -123,21 +127,26 @@ Scan RunScan(uint32_t seed, bool shortcut) {
     };
     const auto zFor = [&](const TSprite& s) {
       out.met.emplace_back(s.X, s.Y);
+      if (inFront) return s.Z() + 1;
       return s.Z() + (s.X < self.X ? 1 : s.Y < self.Y ? 0 : -1);
     };
-    if (shortcut) {
+    if (by == ScanBy::kWalk) {
+      ScanSprites(f.engine, [&](TSprite& s) {
+        if (acts(s)) self.SetZ(zFor(s));
+        return false;
+      });
+    } else {
       std::vector<TSprite*> candidates;
       for (TSprite* s : f.engine.Tagged(Tag::Of("a")))
         if (acts(*s)) candidates.push_back(s);
       // Repeats and `self` among them change nothing.
       if (!candidates.empty()) candidates.push_back(candidates.front());
       candidates.push_back(&self);
-      ScanMovingSelf(f.engine, self, candidates, zFor);
-    } else {
-      ScanSprites(f.engine, [&](TSprite& s) {
-        if (acts(s)) self.SetZ(zFor(s));
-        return false;
-      });
+      if (by == ScanBy::kShortcut) {
+        ScanMovingSelf(f.engine, self, candidates, zFor);
+      } else {
+        MoveBehindAll(f.engine, self, candidates);
+      }
     }
     for (int i = 0; i < f.engine.SpriteCount(); ++i)
       out.order.emplace_back(f.engine.SpriteAt(i)->X, f.engine.SpriteAt(i)->Y);
@@ -147,13 +156,16 @@ Scan RunScan(uint32_t seed, bool shortcut) {
 }
 
 TEST(SpriteIndex, ScanMovingItselfMeetsWhatTheWalkMeets) {
-  for (uint32_t seed : {1u, 2u, 3u, 17u, 99u}) {
-    SCOPED_TRACE(seed);
-    const Scan walk = RunScan(seed, false), shortcut = RunScan(seed, true);
-    EXPECT_FALSE(walk.met.empty());
-    EXPECT_EQ(walk.met, shortcut.met);
-    EXPECT_EQ(walk.order, shortcut.order);
-  }
+  for (bool inFront : {false, true})
+    for (uint32_t seed : {1u, 2u, 3u, 17u, 99u}) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << (inFront ? ", in front" : ""));
+      const Scan walk = RunScan(seed, ScanBy::kWalk, inFront);
+      const Scan shortcut = RunScan(seed, ScanBy::kShortcut, inFront);
+      EXPECT_FALSE(walk.met.empty());
+      EXPECT_EQ(walk.met, shortcut.met);
+      EXPECT_EQ(walk.order, shortcut.order);
+      if (inFront) EXPECT_EQ(walk.order, RunScan(seed, ScanBy::kHighestZ, true).order);
+    }
 }
 
 TEST(SpriteIndex, FirstListedIsTheWalksFirstMatch) {
