@@ -139,7 +139,7 @@ void SortAgainstMushrooms(TSprite& soldier) {
     if (DistanceBetween(soldier, g) < r) touching.push_back(&g);
   });
   // In front of a mushroom it has walked past, behind one still ahead.
-  ScanMovingSelf(*soldier.Engine, soldier, touching, [&soldier](const TSprite& s) {
+  SetZByLastMet(*soldier.Engine, soldier, touching, [&soldier](const TSprite& s) {
     const TGrib& g = static_cast<const TGrib&>(s);
     return soldier.Y - 15 > g.BaseY ? g.Z() + 1 : g.Z() - 1;
   });

@@ -109,11 +109,13 @@ struct Scan {
   std::vector<std::pair<float, float>> order;  // the list after each scan, by place
 };
 
-enum class ScanBy { kWalk, kShortcut, kHighestZ };
+enum class ScanBy { kWalk, kShortcut, kHighestZ, kLastMet };
+// How a sprite met moves the scanner: by place to just behind, among or just
+// in front of it; always just behind it, as nearer mushrooms and trees do to
+// a mushroom; just behind or just in front, as mushrooms do to a soldier.
+enum class Rule { kMixed, kBehind, kBehindOrInFront };
 
-// `inFront`: every sprite met puts the scanner just behind it, as nearer
-// mushrooms and trees do to a mushroom; otherwise the rule varies by place.
-Scan RunScan(uint32_t seed, ScanBy by, bool inFront) {
+Scan RunScan(uint32_t seed, ScanBy by, Rule rule) {
   Field f(seed);
   Scan out;
   for (int round = 0; round < 30; ++round) {
@@ -127,7 +129,8 @@ Scan RunScan(uint32_t seed, ScanBy by, bool inFront) {
     };
     const auto zFor = [&](const TSprite& s) {
       out.met.emplace_back(s.X, s.Y);
-      if (inFront) return s.Z() + 1;
+      if (rule == Rule::kBehind) return s.Z() + 1;
+      if (rule == Rule::kBehindOrInFront) return s.Z() + (s.Y < self.Y ? 1 : -1);
       return s.Z() + (s.X < self.X ? 1 : s.Y < self.Y ? 0 : -1);
     };
     if (by == ScanBy::kWalk) {
@@ -144,8 +147,10 @@ Scan RunScan(uint32_t seed, ScanBy by, bool inFront) {
       candidates.push_back(&self);
       if (by == ScanBy::kShortcut) {
         ScanMovingSelf(f.engine, self, candidates, zFor);
-      } else {
+      } else if (by == ScanBy::kHighestZ) {
         MoveBehindAll(f.engine, self, candidates);
+      } else {
+        SetZByLastMet(f.engine, self, candidates, zFor);
       }
     }
     for (int i = 0; i < f.engine.SpriteCount(); ++i)
@@ -156,16 +161,45 @@ Scan RunScan(uint32_t seed, ScanBy by, bool inFront) {
 }
 
 TEST(SpriteIndex, ScanMovingItselfMeetsWhatTheWalkMeets) {
-  for (bool inFront : {false, true})
-    for (uint32_t seed : {1u, 2u, 3u, 17u, 99u}) {
-      SCOPED_TRACE(testing::Message() << "seed " << seed << (inFront ? ", in front" : ""));
-      const Scan walk = RunScan(seed, ScanBy::kWalk, inFront);
-      const Scan shortcut = RunScan(seed, ScanBy::kShortcut, inFront);
+  for (Rule rule : {Rule::kMixed, Rule::kBehind, Rule::kBehindOrInFront})
+    for (uint32_t seed : {1u, 2u, 3u, 17u, 99u, 123u, 4567u}) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", rule " << static_cast<int>(rule));
+      const Scan walk = RunScan(seed, ScanBy::kWalk, rule);
+      const Scan shortcut = RunScan(seed, ScanBy::kShortcut, rule);
       EXPECT_FALSE(walk.met.empty());
       EXPECT_EQ(walk.met, shortcut.met);
       EXPECT_EQ(walk.order, shortcut.order);
-      if (inFront) EXPECT_EQ(walk.order, RunScan(seed, ScanBy::kHighestZ, true).order);
+      // These meet fewer sprites; only where the scanner ends up counts.
+      if (rule == Rule::kBehind) EXPECT_EQ(walk.order, RunScan(seed, ScanBy::kHighestZ, rule).order);
+      if (rule != Rule::kMixed) EXPECT_EQ(walk.order, RunScan(seed, ScanBy::kLastMet, rule).order);
     }
+}
+
+TEST(SpriteIndex, AWalkThatSkipsTheLastCandidateEndsBehindTheOneBefore) {
+  // `self`, then `near` and `far` of one Z, next to each other. Meeting
+  // `near` sends `self` behind `far`, so the walk never meets `far`, which
+  // would have sent it in front.
+  for (bool walk : {true, false}) {
+    SCOPED_TRACE(walk ? "walk" : "shortcut");
+    TSpriteEngine e(nullptr, nullptr);
+    TSprite* self = e.Spawn<TSprite>();
+    TSprite* far = e.Spawn<TSprite>();
+    TSprite* near = e.Spawn<TSprite>();
+    far->SetZ(5);
+    near->SetZ(5);
+    ASSERT_EQ(e.SpriteAt(1), near);
+    const auto zFor = [near](const TSprite& s) { return s.Z() + (&s == near ? 1 : -1); };
+    if (walk) {
+      ScanSprites(e, [&](TSprite& s) {
+        if (&s != self) self->SetZ(zFor(s));
+        return false;
+      });
+    } else {
+      SetZByLastMet(e, *self, {far, near}, zFor);
+    }
+    EXPECT_EQ(self->Z(), 6);
+    EXPECT_EQ(e.SpriteAt(2), self);
+  }
 }
 
 TEST(SpriteIndex, FirstListedIsTheWalksFirstMatch) {
