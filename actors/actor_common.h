@@ -144,37 +144,38 @@ void ScanMovingSelf(TSpriteEngine& engine, TSprite& self, const std::vector<TSpr
 }
 
 // ScanMovingSelf for a zFor that changes nothing and puts `self` just behind
-// (s.Z() + 1) or just in front of (s.Z() - 1) each sprite met. The walk's
-// last SetZ is for the last candidate in list order unless the walk skips
-// that one, which needs the candidate before it to have the same Z, to send
-// `self` behind it and to be directly followed by it: only then is the
-// whole walk followed.
-template <class Z>
-void SetZByLastMet(TSpriteEngine& engine, TSprite& self, const std::vector<TSprite*>& candidates, Z&& zFor) {
-  if (!TSpriteEngine::Listed(self)) {
-    ScanMovingSelf(engine, self, candidates, zFor);
-    return;
-  }
+// (s.Z() + 1) or just in front of (s.Z() - 1) each sprite met, over the
+// sprites that `forEach(visit)` passes to visit(TSprite&) (repeats and
+// `self` harmless; it may be asked twice). The walk's last SetZ is for the
+// last candidate in list order unless the walk skips that one, which needs
+// the candidate before it to have the same Z, to send `self` behind it and
+// to be directly followed by it: only then is the whole walk followed.
+template <class ForEach, class Z>
+void SetZByLastMet(TSpriteEngine& engine, TSprite& self, ForEach&& forEach, Z&& zFor) {
+  const auto walk = [&] {
+    thread_local std::vector<TSprite*> all;
+    all.clear();
+    forEach([](TSprite& c) { all.push_back(&c); });
+    ScanMovingSelf(engine, self, all, zFor);
+  };
+  if (!TSpriteEngine::Listed(self)) return walk();
   TSprite* last = nullptr;
   TSprite* before = nullptr;
-  for (TSprite* c : candidates) {
-    if (c == &self || c == last || c == before || !TSpriteEngine::Listed(*c)) continue;
-    if (last == nullptr || TSpriteEngine::ListedBefore(*last, *c)) {
+  forEach([&](TSprite& c) {
+    if (&c == &self || &c == last || &c == before || !TSpriteEngine::Listed(c)) return;
+    if (last == nullptr || TSpriteEngine::ListedBefore(*last, c)) {
       before = last;
-      last = c;
-    } else if (before == nullptr || TSpriteEngine::ListedBefore(*before, *c)) {
-      before = c;
+      last = &c;
+    } else if (before == nullptr || TSpriteEngine::ListedBefore(*before, c)) {
+      before = &c;
     }
-  }
+  });
   if (last == nullptr) return;
   const int z = zFor(*last);
   if (z < last->Z() && before != nullptr && before->Z() == last->Z() && zFor(*before) > before->Z()) {
     const TSprite* next = engine.ListedAfter(*before);
     if (next == &self) next = engine.ListedAfter(self);
-    if (next == last) {
-      ScanMovingSelf(engine, self, candidates, zFor);
-      return;
-    }
+    if (next == last) return walk();
   }
   self.SetZ(z);
 }

@@ -129,15 +129,15 @@ void SortAgainstMushrooms(TSprite& soldier) {
   // Only mushrooms near it can move it; they stay where they were planted.
   // It walks on every tick, so the buckets near it are read afresh.
   const float reach = static_cast<float>(kSoldierRadius);
-  thread_local std::vector<TSprite*> touching;
-  touching.clear();
-  soldier.Engine->ForFixedNear(soldier.X, soldier.Y, reach, [&](TSprite& g) {
-    if (!g.Is(tags::kGrib)) return;
-    const float r = static_cast<float>(g.CollideRadius) + reach;
-    // Far on either axis is far in distance; the margin covers rounding.
-    if (std::fabs(soldier.X - g.X) > r + 1 || std::fabs(soldier.Y - g.Y) > r + 1) return;
-    if (DistanceBetween(soldier, g) < r) touching.push_back(&g);
-  });
+  const auto touching = [&](auto&& visit) {
+    soldier.Engine->ForFixedNear(soldier.X, soldier.Y, reach, [&](TSprite& g) {
+      if (!g.Is(tags::kGrib)) return;
+      const float r = static_cast<float>(g.CollideRadius) + reach;
+      // Far on either axis is far in distance; the margin covers rounding.
+      if (std::fabs(soldier.X - g.X) > r + 1 || std::fabs(soldier.Y - g.Y) > r + 1) return;
+      if (DistanceBetween(soldier, g) < r) visit(g);
+    });
+  };
   // In front of a mushroom it has walked past, behind one still ahead.
   SetZByLastMet(*soldier.Engine, soldier, touching, [&soldier](const TSprite& s) {
     const TGrib& g = static_cast<const TGrib&>(s);

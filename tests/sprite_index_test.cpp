@@ -109,6 +109,13 @@ struct Scan {
   std::vector<std::pair<float, float>> order;  // the list after each scan, by place
 };
 
+// The candidates of a vector, as SetZByLastMet asks for them.
+auto EachOf(const std::vector<TSprite*>& v) {
+  return [&v](auto&& visit) {
+    for (TSprite* s : v) visit(*s);
+  };
+}
+
 enum class ScanBy { kWalk, kShortcut, kHighestZ, kLastMet };
 // How a sprite met moves the scanner: by place to just behind, among or just
 // in front of it; always just behind it, as nearer mushrooms and trees do to
@@ -150,7 +157,7 @@ Scan RunScan(uint32_t seed, ScanBy by, Rule rule) {
       } else if (by == ScanBy::kHighestZ) {
         MoveBehindAll(f.engine, self, candidates);
       } else {
-        SetZByLastMet(f.engine, self, candidates, zFor);
+        SetZByLastMet(f.engine, self, EachOf(candidates), zFor);
       }
     }
     for (int i = 0; i < f.engine.SpriteCount(); ++i)
@@ -195,7 +202,8 @@ TEST(SpriteIndex, AWalkThatSkipsTheLastCandidateEndsBehindTheOneBefore) {
         return false;
       });
     } else {
-      SetZByLastMet(e, *self, {far, near}, zFor);
+      const std::vector<TSprite*> candidates{far, near};
+      SetZByLastMet(e, *self, EachOf(candidates), zFor);
     }
     EXPECT_EQ(self->Z(), 6);
     EXPECT_EQ(e.SpriteAt(2), self);
