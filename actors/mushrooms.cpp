@@ -84,23 +84,24 @@ void TGrib::SetName(const std::string& s) {
   LinkNeighbours();
 }
 
-// Every planted sprite named "grib" is a TGrib: only mushrooms register by place.
+// The game registers only its mushrooms by place, so every planted sprite
+// near one is a TGrib, whatever its name; only the name of the one stood in
+// front of counts.
 void TGrib::LinkNeighbours() {
   if (!TSpriteEngine::IsFixed(*this)) return;
   inFrontOf_.clear();
-  const bool named = Is(tags::kGrib);
   Engine->ForFixedNear(X, Y, static_cast<float>(CollideRadius), [&](TSprite& s) {
-    if (&s == this || !s.Is(tags::kGrib)) return;
+    if (&s == this) return;
     TGrib& g = static_cast<TGrib&>(s);
     if (StandsInFrontOf(*this, g)) inFrontOf_.push_back(&g);
-    if (named && StandsInFrontOf(g, *this)) g.inFrontOf_.push_back(this);
+    if (StandsInFrontOf(g, *this)) g.inFrontOf_.push_back(this);
   });
 }
 
 void TGrib::UnlinkNeighbours() {
-  if (!TSpriteEngine::IsFixed(*this) || !Is(tags::kGrib)) return;
+  if (!TSpriteEngine::IsFixed(*this)) return;
   Engine->ForFixedNear(X, Y, static_cast<float>(CollideRadius), [&](TSprite& s) {
-    if (&s == this || !s.Is(tags::kGrib)) return;
+    if (&s == this) return;
     std::vector<TSprite*>& list = static_cast<TGrib&>(s).inFrontOf_;
     const auto at = std::find(list.begin(), list.end(), this);
     if (at == list.end()) return;

@@ -225,6 +225,7 @@ class TSpriteEngine {
   // a listed sprite, and ForFixedNear calls visit(sprite) for every one
   // that may lie within reach + its CollideRadius of (x, y) - a superset,
   // in no particular order. The visit must not register or free sprites.
+  // The game registers its mushrooms and nothing else.
   void AddFixed(TSprite* s);
   // Whether `s` is registered by AddFixed (until it is unlinked).
   static bool IsFixed(const TSprite& s) { return s.fixedBucket_ >= 0; }

@@ -700,6 +700,19 @@ TEST_F(Mushrooms, PlantingFreeingAndRenamingChangeWhomAMushroomDrawsInFrontOf) {
   MoveSprites(3);
   EXPECT_EQ(front->Z(), again->Z() + 1);
   EXPECT_EQ(front->Z(), 31);
+
+  // Its own name is nothing to a mushroom: renamed, it still goes in front
+  // of those behind it, one planted later among them, until that is freed.
+  front->SetName("grib_renamed");
+  TGrib* later = Spawn<TGrib>(1, 228.0f, 218.0f, 7, 7);
+  later->SetZ(50);
+  MoveSprites(3);
+  EXPECT_EQ(front->Z(), 51);
+  later->Kill(kDustPuff);
+  Flush();
+  Spawn<TGrib>(1, 600.0f, 100.0f, 18, 3);
+  MoveSprites(3);
+  EXPECT_EQ(front->Z(), 31);
 }
 
 TEST_F(Mushrooms, ClearanceSkipsTheFirstListedAndTheDead) {
