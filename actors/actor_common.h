@@ -180,24 +180,4 @@ void SetZByLastMet(TSpriteEngine& engine, TSprite& self, ForEach&& forEach, Z&& 
   self.SetZ(z);
 }
 
-// ScanMovingSelf for a zFor of `s.Z() + 1`: each visit puts `self` just
-// behind the sprite met, so the walk never meets one twice, and it skips one
-// only when that one directly follows the last met with the same Z. The
-// walk's last SetZ is then to one above the highest Z among the candidates,
-// which needs neither their order nor the walk.
-inline void MoveBehindAll(TSpriteEngine& engine, TSprite& self, const std::vector<TSprite*>& candidates) {
-  if (!TSpriteEngine::Listed(self)) {
-    ScanMovingSelf(engine, self, candidates, [](const TSprite& s) { return s.Z() + 1; });
-    return;
-  }
-  bool any = false;
-  int top = 0;
-  for (const TSprite* c : candidates) {
-    if (c == &self || !TSpriteEngine::Listed(*c)) continue;
-    top = any ? std::max(top, c->Z()) : c->Z();
-    any = true;
-  }
-  if (any) self.SetZ(top + 1);
-}
-
 }  // namespace zx

@@ -119,11 +119,12 @@ void TGrib::Move(float delta) {
   DoAnimate = true;  // holds a finished growth animation on its last frame
   // Drawn in front of whatever stands behind it on the field. Only nearby
   // mushrooms and the trees can move it, so only they are visited.
-  thread_local std::vector<TSprite*> acting;
-  acting.assign(inFrontOf_.begin(), inFrontOf_.end());
-  for (TSprite* t : Engine->Tagged(tags::kTree))
-    if (StandsInFrontOf(*this, *t)) acting.push_back(t);
-  MoveBehindAll(*Engine, *this, acting);
+  const auto behind = [this](auto&& visit) {
+    for (TSprite* m : inFrontOf_) visit(*m);
+    for (TSprite* t : Engine->Tagged(tags::kTree))
+      if (StandsInFrontOf(*this, *t)) visit(*t);
+  };
+  SetZByLastMet(*Engine, *this, behind, [](const TSprite& s) { return s.Z() + 1; });
   if (Kind == kMushroomExploding || Kind == kMushroomPrize) {
     --Lifetime;
     if (Lifetime < 0) Kill(kDustPuff);

@@ -116,7 +116,7 @@ auto EachOf(const std::vector<TSprite*>& v) {
   };
 }
 
-enum class ScanBy { kWalk, kShortcut, kHighestZ, kLastMet };
+enum class ScanBy { kWalk, kShortcut, kLastMet };
 // How a sprite met moves the scanner: by place to just behind, among or just
 // in front of it; always just behind it, as nearer mushrooms and trees do to
 // a mushroom; just behind or just in front, as mushrooms do to a soldier.
@@ -154,8 +154,6 @@ Scan RunScan(uint32_t seed, ScanBy by, Rule rule) {
       candidates.push_back(&self);
       if (by == ScanBy::kShortcut) {
         ScanMovingSelf(f.engine, self, candidates, zFor);
-      } else if (by == ScanBy::kHighestZ) {
-        MoveBehindAll(f.engine, self, candidates);
       } else {
         SetZByLastMet(f.engine, self, EachOf(candidates), zFor);
       }
@@ -177,7 +175,6 @@ TEST(SpriteIndex, ScanMovingItselfMeetsWhatTheWalkMeets) {
       EXPECT_EQ(walk.met, shortcut.met);
       EXPECT_EQ(walk.order, shortcut.order);
       // These meet fewer sprites; only where the scanner ends up counts.
-      if (rule == Rule::kBehind) EXPECT_EQ(walk.order, RunScan(seed, ScanBy::kHighestZ, rule).order);
       if (rule != Rule::kMixed) EXPECT_EQ(walk.order, RunScan(seed, ScanBy::kLastMet, rule).order);
     }
 }
