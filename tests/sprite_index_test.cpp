@@ -71,7 +71,9 @@ void ExpectAnswersMatchTheWalk(const TSpriteEngine& e) {
     TSprite* s = e.SpriteAt(i);
     ASSERT_EQ(e.IndexOf(s), i);
     EXPECT_EQ(e.ListedAfter(*s), e.SpriteAt(i + 1));
-    if (i > 0) EXPECT_TRUE(TSpriteEngine::ListedBefore(*e.SpriteAt(i - 1), *s));
+    if (i > 0) {
+      EXPECT_TRUE(TSpriteEngine::ListedBefore(*e.SpriteAt(i - 1), *s));
+    }
     const std::vector<TSprite*>& members = e.Tagged(s->NameTag());
     EXPECT_EQ(std::count(members.begin(), members.end(), s), 1) << "listed once under its own tag";
   }
@@ -175,7 +177,9 @@ TEST(SpriteIndex, ScanMovingItselfMeetsWhatTheWalkMeets) {
       EXPECT_EQ(walk.met, shortcut.met);
       EXPECT_EQ(walk.order, shortcut.order);
       // These meet fewer sprites; only where the scanner ends up counts.
-      if (rule != Rule::kMixed) EXPECT_EQ(walk.order, RunScan(seed, ScanBy::kLastMet, rule).order);
+      if (rule != Rule::kMixed) {
+        EXPECT_EQ(walk.order, RunScan(seed, ScanBy::kLastMet, rule).order);
+      }
     }
 }
 
