@@ -90,14 +90,18 @@ void SnakeStep(TSentSprite& soldier, int& row, int& col, bool& goRight, int& blo
 void AttackMushroomNear(TSentSprite& soldier) {
   const int line = soldier.Play().Random(2);  // 0: along its row, 1: along its column
   // The first live mushroom in list order in reach; mushrooms stay where they
-  // were planted, so only those near are looked at.
-  thread_local std::vector<TSprite*> near;
-  FixedNear(*soldier.Engine, soldier.X, soldier.Y, kAttackReach, near);
-  TGrib* target = static_cast<TGrib*>(FirstListed(*soldier.Engine, near, [&](TSprite& g) {
-    if (!g.Is(tags::kGrib) || g.IsDead || DistanceBetween(soldier, g) >= kAttackReach) return false;
-    const float off = line == 0 ? std::abs(g.Y - soldier.Y) : std::abs(g.X - soldier.X);
-    return !(off >= kAttackLine);
-  }));
+  // were planted, so only those in the strip along the line are looked at.
+  const float along = kAttackReach, across = kAttackLine;
+  const float dx = line == 0 ? along : across, dy = line == 0 ? across : along;
+  TGrib* target = nullptr;
+  soldier.Engine->ForFixedInBox(
+      soldier.X - dx, soldier.Y - dy, soldier.X + dx, soldier.Y + dy, [&](TSprite& g) {
+        if (!g.Is(tags::kGrib) || g.IsDead || DistanceBetween(soldier, g) >= kAttackReach) return;
+        const float off = line == 0 ? std::abs(g.Y - soldier.Y) : std::abs(g.X - soldier.X);
+        if (off >= kAttackLine) return;
+        // Registered sprites are listed, so their keys give the list order.
+        if (target == nullptr || TSpriteEngine::ListedBefore(g, *target)) target = static_cast<TGrib*>(&g);
+      });
   if (target != nullptr) target->Kill(1);
 }
 

@@ -64,10 +64,9 @@ void CrushMushroomsInCell(TSpriteEngine& engine, int row, int col) {
   // never reached.
   thread_local std::vector<TGrib*> hits;
   hits.clear();
-  for (TSprite* s : engine.Tagged(tags::kGrib)) {
-    TGrib& g = static_cast<TGrib&>(*s);
-    if (!g.IsDead && g.Col == col && g.Row == row) hits.push_back(&g);
-  }
+  ForMushroomsInCell(engine, row, col, [](TGrib& g) {
+    if (!g.IsDead) hits.push_back(&g);
+  });
   if (hits.empty()) return;
   std::sort(hits.begin(), hits.end(),
             [](const TGrib* a, const TGrib* b) { return TSpriteEngine::ListedBefore(*a, *b); });
@@ -232,11 +231,10 @@ void TNemec_7::Move(float delta) {
   }
   if (!TrackCell(*this, PrevCol, PrevRow, Col, Row, CellChanged)) return;
   if (Field().FieldGrid.At(Row + 1, Col).MushroomsHere <= 0) return;
+  // The first live one in list order, as a walk of the list would meet it.
   TGrib* below = nullptr;
-  ScanTagged<TGrib>(*Engine, tags::kGrib, [&](TGrib& g) {
-    if (g.IsDead || g.Col != Col || g.Row != Row + 1) return false;
-    below = &g;
-    return true;
+  ForMushroomsInCell(*Engine, Row + 1, Col, [&](TGrib& g) {
+    if (!g.IsDead && (below == nullptr || TSpriteEngine::ListedBefore(g, *below))) below = &g;
   });
   if (below == nullptr) return;
   TargetMushroom = below;

@@ -45,13 +45,11 @@ bool StandsInFrontOf(const TGrib& m, const TSprite& s) {
 }  // namespace
 
 TGrib::TGrib(TSpriteEngine* engine, TGProc& gproc, int kind, float x, float y, int col, int row)
-    : TAnimatedSprite(engine), PlayActor(gproc) {
+    : TAnimatedSprite(engine), PlayActor(gproc), Col(col), Row(row) {
   SetName("grib");
   Play().PlaySound("grib_effect");
   BaseX = x;
   BaseY = y;
-  Col = col;
-  Row = row;
   X = x;
   Y = y - 10;
   Kind = kind;
@@ -72,7 +70,7 @@ TGrib::TGrib(TSpriteEngine* engine, TGProc& gproc, int kind, float x, float y, i
   CollideRadius = 15;
   engine->Spawn<TDust>(gproc, kDustPuff, BaseX, BaseY, Z() - 1);
   // A mushroom stays where it was planted: the engine finds it by place.
-  engine->AddFixed(this);
+  engine->AddFixed(this, CellGrid::Contains(row, col) ? CellGrid::IndexOf(row, col) : -1);
   LinkNeighbours();
 }
 

@@ -47,8 +47,9 @@ class TGrib : public TAnimatedSprite, public PlayActor {
   // A shot on kind 6: kills soldiers and mushrooms within 100 pixels for points.
   void Explode();
 
-  int Col = 0;  // grid column 1..23
-  int Row = 0;  // grid row 1..17
+  // Where it was planted; fixed for its life, so it can be found by cell.
+  const int Col;  // grid column 1..23
+  const int Row;  // grid row 1..17
   float BaseX = 0;
   float BaseY = 0;  // planting point; the sprite stands at BaseY - 10
   int Growth = 1;
@@ -63,6 +64,22 @@ class TGrib : public TAnimatedSprite, public PlayActor {
   void UnlinkNeighbours();
   std::vector<TSprite*> inFrontOf_;
 };
+
+// Calls visit(mushroom) for every listed sprite tagged "grib" planted in
+// grid cell (row, col), in no particular order; it must not plant or free.
+template <class F>
+void ForMushroomsInCell(const TSpriteEngine& engine, int row, int col, F&& visit) {
+  const auto take = [&](TSprite& s) {
+    TGrib& g = static_cast<TGrib&>(s);
+    if (g.Is(tags::kGrib) && g.Col == col && g.Row == row) visit(g);
+  };
+  if (CellGrid::Contains(row, col)) {
+    // Mushrooms are filed by their cell when planted; only others need a walk.
+    engine.ForFixedInCell(CellGrid::IndexOf(row, col), take);
+  } else {
+    for (TSprite* s : engine.Tagged(tags::kGrib)) take(*s);
+  }
+}
 
 // LoseLife (up to 10) and the "bonus_lopata" bonus (up to 20): walks the
 // list from its second entry and Kills (dust 1) up to `limit` live

@@ -80,6 +80,8 @@ class CellGrid {
   static constexpr bool Contains(int row, int col) {
     return row >= 1 && row <= kGridRows && col >= 1 && col <= kGridCols;
   }
+  // 0..kGridRows * kGridCols - 1 for a cell of the grid, rows first.
+  static constexpr int IndexOf(int row, int col) { return (row - 1) * kGridCols + (col - 1); }
 
   // Geometry of every cell, both counters 0; run at every block's setup.
   void Rebuild() {

@@ -315,7 +315,7 @@ int TSpriteEngine::FixedBucketOf(float v, int count) {
   return static_cast<int>(cell);
 }
 
-void TSpriteEngine::AddFixed(TSprite* s) {
+void TSpriteEngine::AddFixed(TSprite* s, int cell) {
   if (s->fixedBucket_ >= 0 || IndexOf(s) < 0) return;
   const int bucket = std::isfinite(s->X) && std::isfinite(s->Y)
                          ? FixedRow(s->Y) * kFixedCols + FixedColumn(s->X)
@@ -326,6 +326,13 @@ void TSpriteEngine::AddFixed(TSprite* s) {
   members.push_back(s);
   ++fixedCount_;
   fixedMaxRadius_ = std::max(fixedMaxRadius_, s->CollideRadius);
+  if (cell >= 0) {
+    if (static_cast<size_t>(cell) >= fixedCells_.size()) fixedCells_.resize(static_cast<size_t>(cell) + 1);
+    std::vector<TSprite*>& filed = fixedCells_[static_cast<size_t>(cell)];
+    s->fixedCell_ = cell;
+    s->fixedCellSlot_ = static_cast<int>(filed.size());
+    filed.push_back(s);
+  }
 }
 
 void TSpriteEngine::RemoveFixed(TSprite* s) {
@@ -337,6 +344,14 @@ void TSpriteEngine::RemoveFixed(TSprite* s) {
   members.pop_back();
   s->fixedBucket_ = s->fixedSlot_ = -1;
   if (--fixedCount_ == 0) fixedMaxRadius_ = 0;
+  if (s->fixedCell_ >= 0) {
+    std::vector<TSprite*>& filed = fixedCells_[static_cast<size_t>(s->fixedCell_)];
+    TSprite* lastFiled = filed.back();
+    filed[static_cast<size_t>(s->fixedCellSlot_)] = lastFiled;
+    lastFiled->fixedCellSlot_ = s->fixedCellSlot_;
+    filed.pop_back();
+    s->fixedCell_ = s->fixedCellSlot_ = -1;
+  }
 }
 
 void TSpriteEngine::Insert(TSprite* s) {

@@ -129,6 +129,8 @@ class TSprite {
   int tagSlot_ = -1;      // place in the engine's members of name_
   int fixedBucket_ = -1;  // bucket in the engine's fixed grid, or -1
   int fixedSlot_ = -1;
+  int fixedCell_ = -1;  // the cell it is filed under, or -1
+  int fixedCellSlot_ = -1;
   bool queuedDead_ = false;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
@@ -225,23 +227,39 @@ class TSpriteEngine {
   // a listed sprite, and ForFixedNear calls visit(sprite) for every one
   // that may lie within reach + its CollideRadius of (x, y) - a superset,
   // in no particular order. The visit must not register or free sprites.
-  // The game registers its mushrooms and nothing else.
-  void AddFixed(TSprite* s);
+  // The game registers its mushrooms and nothing else. A non-negative
+  // `cell` also files the sprite under that small number (its grid cell),
+  // for ForFixedInCell.
+  void AddFixed(TSprite* s, int cell = -1);
   // Whether `s` is registered by AddFixed (until it is unlinked).
   static bool IsFixed(const TSprite& s) { return s.fixedBucket_ >= 0; }
   template <class F>
   void ForFixedNear(float x, float y, float reach, F&& visit) const {
+    const float r = std::max(reach, 0.0f) + static_cast<float>(fixedMaxRadius_);
+    ForFixedInBox(x - r, y - r, x + r, y + r, visit);
+  }
+  // Calls visit(sprite) for every registered sprite filed under `cell`, in
+  // no particular order. The visit must not register or free sprites.
+  template <class F>
+  void ForFixedInCell(int cell, F&& visit) const {
+    if (cell < 0 || static_cast<size_t>(cell) >= fixedCells_.size()) return;
+    for (TSprite* s : fixedCells_[static_cast<size_t>(cell)]) visit(*s);
+  }
+  // Calls visit(sprite) for every registered sprite whose X and Y may lie
+  // within x0..x1 and y0..y1 - a superset, in no particular order - for
+  // searches whose reach is not the same on both axes.
+  template <class F>
+  void ForFixedInBox(float x0, float y0, float x1, float y1, F&& visit) const {
     if (fixedCount_ == 0) return;
     for (TSprite* s : fixed_[kFixedAnywhere]) visit(*s);
-    const float r = std::max(reach, 0.0f) + static_cast<float>(fixedMaxRadius_) + kFixedSlack;
-    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(r)) {
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) {
       // Distances from such a place compare in odd ways: everything is near.
       for (size_t b = 0; b < kFixedAnywhere; ++b)
         for (TSprite* s : fixed_[b]) visit(*s);
       return;
     }
-    const int c0 = FixedColumn(x - r), c1 = FixedColumn(x + r);
-    const int r0 = FixedRow(y - r), r1 = FixedRow(y + r);
+    const int c0 = FixedColumn(x0 - kFixedSlack), c1 = FixedColumn(x1 + kFixedSlack);
+    const int r0 = FixedRow(y0 - kFixedSlack), r1 = FixedRow(y1 + kFixedSlack);
     for (int row = r0; row <= r1; ++row)
       for (int col = c0; col <= c1; ++col)
         for (TSprite* s : fixed_[static_cast<size_t>(row * kFixedCols + col)]) visit(*s);
@@ -276,6 +294,7 @@ class TSpriteEngine {
   std::vector<TSprite*> dead_;
   std::vector<std::vector<TSprite*>> tagged_;  // by tag id; id 0 is not kept
   std::vector<std::vector<TSprite*>> fixed_ = std::vector<std::vector<TSprite*>>(kFixedAnywhere + 1);
+  std::vector<std::vector<TSprite*>> fixedCells_;  // by the cell given to AddFixed
   int fixedCount_ = 0;
   int fixedMaxRadius_ = 0;
   uint64_t nextRank_ = ~uint64_t{0};

@@ -261,6 +261,22 @@ TEST_F(EnemyFlameThrower, StopsAboveAMushroomBurnsItAtTheLastFrameAndWalksOn) {
   EXPECT_TRUE(MarkedCells(*this).empty());
 }
 
+TEST_F(EnemyFlameThrower, BurnsTheCellsFirstMushroomInListOrder) {
+  // Planted at one spot, none stands in front of another: their Zs stay as set.
+  TGrib* planted = PlantAt(*this, 5, 9);
+  TGrib* first = PlantAt(*this, 5, 9);
+  first->SetZ(14);
+  TGrib* renamed = PlantAt(*this, 5, 9);
+  renamed->SetZ(12);
+  renamed->SetName("renamed");      // before it in the list, but no mushroom now
+  PlantAt(*this, 5, 10)->SetZ(10);  // the next column
+  TNemec_7* f = WalkToBurn(400);
+  ASSERT_EQ(f->ImageName(), "nemec_7_ogon");
+  EXPECT_EQ(f->TargetMushroom.Get(), first);
+  EXPECT_EQ(planted->Z(), 16);
+  EXPECT_EQ(renamed->Z(), 12);
+}
+
 TEST_F(EnemyFlameThrower, AMushroomRemovedWhileBurningIsNotConfusedWithItsSuccessor) {
   TGrib* target = PlantAt(*this, 5, 9);
   TNemec_7* f = WalkToBurn(400);
@@ -307,7 +323,9 @@ CrushOutcome CrushCrowdedCell(bool walk) {
     gribs.back()->SetZ(z);
   }
   gribs.push_back(w.Spawn<TGrib>(1, Cx(6), Cy(3), 6, 3));  // the next cell: stays
-  w.Spawn<TGrib>(1, Cx(5), Cy(3), 5, 3)->Dead();           // already dead: no second dust
+  gribs.push_back(w.Spawn<TGrib>(1, Cx(5), Cy(3), 5, 3));
+  gribs.back()->SetName("renamed");               // no longer a mushroom to the walk: stays
+  w.Spawn<TGrib>(1, Cx(5), Cy(3), 5, 3)->Dead();  // already dead: no second dust
   if (walk) {
     ScanTagged<TGrib>(w.engine, tags::kGrib, [](TGrib& g) {
       if (!g.IsDead && g.Col == 5 && g.Row == 3) g.Kill(1);
@@ -330,9 +348,9 @@ TEST(Crush, TakesWhatTheWalkOfTheListTakes) {
   EXPECT_EQ(crushed.dead, walked.dead);
   EXPECT_EQ(crushed.list, walked.list);
   // The dust of the five crushed at Z 16 to 18 pushes the four at Z 19 and
-  // above past the walk's end; the next cell's mushroom stays.
+  // above past the walk's end; the next cell's mushroom and the renamed one stay.
   EXPECT_EQ(walked.dead,
-            (std::vector<bool>{true, false, true, true, true, false, true, false, false, false}));
+            (std::vector<bool>{true, false, true, true, true, false, true, false, false, false, false}));
 }
 
 }  // namespace

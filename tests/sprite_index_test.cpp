@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -32,8 +33,11 @@ struct Field {
     s->CollideRadius = rng.Random(20);
     s->SetZ(rng.Random(6));
     if (rng.Random(3) == 0) {
-      engine.AddFixed(s);
+      // Half of them are filed under one of a few cells too.
+      const int cell = rng.Random(2) == 0 ? rng.Random(4) : -1;
+      engine.AddFixed(s, cell);
       planted.insert(s);
+      if (cell >= 0) cellOf[s] = cell;
     }
     return s;
   }
@@ -53,6 +57,7 @@ struct Field {
       default:
         if (engine.SpriteCount() > 10) {
           planted.erase(s);
+          cellOf.erase(s);
           delete s;  // what RemoveDead does
         }
         break;
@@ -61,6 +66,7 @@ struct Field {
   RandomGen rng;
   TSpriteEngine engine;
   std::set<const TSprite*> planted;
+  std::map<const TSprite*, int> cellOf;
 };
 
 void ExpectAnswersMatchTheWalk(const TSpriteEngine& e) {
@@ -101,6 +107,31 @@ TEST(SpriteIndex, PlantedSpritesNearAPlaceAreAllFound) {
       EXPECT_EQ(std::find(near.begin(), near.end(), s) != near.end(), f.planted.count(s) == 1);
     }
   }
+}
+
+TEST(SpriteIndex, PlantedSpritesInABoxOrFiledUnderACellAreAllFound) {
+  Field f(7);
+  for (int step = 0; step < 300; ++step) {
+    f.Change();
+    // A box longer than it is wide, or the other way round.
+    const float x = static_cast<float>(f.rng.Random(1200) - 200),
+                y = static_cast<float>(f.rng.Random(900) - 150);
+    const float w = static_cast<float>(f.rng.Random(80)), h = static_cast<float>(f.rng.Random(80));
+    std::multiset<const TSprite*> inBox;
+    f.engine.ForFixedInBox(x - w, y - h, x + w, y + h, [&](TSprite& s) { inBox.insert(&s); });
+    for (int i = 0; i < f.engine.SpriteCount(); ++i) {
+      const TSprite* s = f.engine.SpriteAt(i);
+      if (std::fabs(s->X - x) > w || std::fabs(s->Y - y) > h) continue;
+      EXPECT_EQ(inBox.count(s), f.planted.count(s)) << "each planted sprite in the box once, no other";
+    }
+    const int cell = f.rng.Random(5);  // 4 was never filed
+    std::multiset<const TSprite*> filed, expected;
+    f.engine.ForFixedInCell(cell, [&](TSprite& s) { filed.insert(&s); });
+    for (const auto& [s, c] : f.cellOf)
+      if (c == cell) expected.insert(s);
+    EXPECT_EQ(filed, expected);
+  }
+  f.engine.ForFixedInCell(-1, [](TSprite&) { ADD_FAILURE() << "no sprite is filed under no cell"; });
 }
 
 // A scan whose visit moves the scanning sprite to just behind, just in front
