@@ -87,25 +87,37 @@ void TGrib::SetName(const std::string& s) {
 // front of counts.
 void TGrib::LinkNeighbours() {
   if (!TSpriteEngine::IsFixed(*this)) return;
-  inFrontOf_.clear();
   Engine->ForFixedNear(X, Y, static_cast<float>(CollideRadius), [&](TSprite& s) {
     if (&s == this) return;
     TGrib& g = static_cast<TGrib&>(s);
-    if (StandsInFrontOf(*this, g)) inFrontOf_.push_back(&g);
-    if (StandsInFrontOf(g, *this)) g.inFrontOf_.push_back(this);
+    if (StandsInFrontOf(*this, g)) {
+      inFrontOf_.push_back(&g);
+      g.inFrontOfIt_.push_back(this);
+    }
+    if (StandsInFrontOf(g, *this)) {
+      g.inFrontOf_.push_back(this);
+      inFrontOfIt_.push_back(&g);
+    }
   });
 }
 
+namespace {
+
+template <class T>
+void DropOne(std::vector<T*>& list, const TSprite* s) {
+  const auto at = std::find(list.begin(), list.end(), s);
+  if (at == list.end()) return;
+  *at = list.back();
+  list.pop_back();
+}
+
+}  // namespace
+
 void TGrib::UnlinkNeighbours() {
-  if (!TSpriteEngine::IsFixed(*this)) return;
-  Engine->ForFixedNear(X, Y, static_cast<float>(CollideRadius), [&](TSprite& s) {
-    if (&s == this) return;
-    std::vector<TSprite*>& list = static_cast<TGrib&>(s).inFrontOf_;
-    const auto at = std::find(list.begin(), list.end(), this);
-    if (at == list.end()) return;
-    *at = list.back();
-    list.pop_back();
-  });
+  for (TSprite* s : inFrontOf_) DropOne(static_cast<TGrib*>(s)->inFrontOfIt_, this);
+  for (TGrib* g : inFrontOfIt_) DropOne(g->inFrontOf_, this);
+  inFrontOf_.clear();
+  inFrontOfIt_.clear();
 }
 
 void TGrib::Move(float delta) {

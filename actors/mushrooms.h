@@ -63,6 +63,9 @@ class TGrib : public TAnimatedSprite, public PlayActor {
   void LinkNeighbours();
   void UnlinkNeighbours();
   std::vector<TSprite*> inFrontOf_;
+  // The other way round: the mushrooms whose inFrontOf_ holds this one, so
+  // that going away touches only them.
+  std::vector<TGrib*> inFrontOfIt_;
 };
 
 // Calls visit(mushroom) for every listed sprite tagged "grib" planted in
