@@ -123,7 +123,11 @@ class TSprite {
 
   void SetColor(int red, int green, int blue, int alpha);
 
-  std::weak_ptr<int> AliveToken() const { return alive_; }
+  // Made on first request: most sprites are never referred to.
+  std::weak_ptr<int> AliveToken() const {
+    if (!alive_) alive_ = std::make_shared<int>(0);
+    return alive_;
+  }
 
  private:
   int tagSlot_ = -1;      // place in the engine's members of name_
@@ -132,7 +136,7 @@ class TSprite {
   int fixedCell_ = -1;  // the cell it is filed under, or -1
   int fixedCellSlot_ = -1;
   bool queuedDead_ = false;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  mutable std::shared_ptr<int> alive_;
 };
 
 class TAnimatedSprite : public TSprite {

@@ -54,6 +54,7 @@ TEST(SpriteEngine, DeadSpritesStayUntilRemoveDeadFreesThemLastQueuedFirst) {
     Probe* b = e.Spawn<Probe>("b");
     Probe* c = e.Spawn<Probe>("c");
     SpriteRef<Probe> ra(a), rc(c);
+    SpriteRef<Probe> again(a);  // a second handle to one sprite leaves the first valid
     a->Dead();
     c->Dead();
     a->Dead();  // twice: queued once
@@ -63,9 +64,11 @@ TEST(SpriteEngine, DeadSpritesStayUntilRemoveDeadFreesThemLastQueuedFirst) {
     EXPECT_EQ(log, (std::vector<std::string>{"move c", "move b", "move a"}));
     log.clear();
     EXPECT_TRUE(ra);
+    EXPECT_EQ(again.Get(), a);
     e.RemoveDead();
     EXPECT_EQ(log, (std::vector<std::string>{"free c", "free a"}));
     EXPECT_FALSE(ra) << "a handle sees a freed sprite as gone";
+    EXPECT_FALSE(again);
     EXPECT_EQ(rc.Get(), nullptr);
     EXPECT_EQ(e.SpriteCount(), 1);
     EXPECT_EQ(e.SpriteAt(0), b);
