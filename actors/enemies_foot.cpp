@@ -91,8 +91,7 @@ void AttackMushroomNear(TSentSprite& soldier) {
   const int line = soldier.Play().Random(2);  // 0: along its row, 1: along its column
   // The first live mushroom in list order in reach; mushrooms stay where they
   // were planted, so only those in the strip along the line are looked at.
-  const float along = kAttackReach, across = kAttackLine;
-  const float dx = line == 0 ? along : across, dy = line == 0 ? across : along;
+  const float dx = line == 0 ? kAttackReach : kAttackLine, dy = line == 0 ? kAttackLine : kAttackReach;
   TGrib* target = nullptr;
   soldier.Engine->ForFixedInBox(
       soldier.X - dx, soldier.Y - dy, soldier.X + dx, soldier.Y + dy, [&](TSprite& g) {

@@ -291,20 +291,32 @@ const std::vector<TSprite*>& TSpriteEngine::Tagged(Tag tag) const {
   return id > 0 && id < tagged_.size() ? tagged_[id] : kNone;
 }
 
+namespace {
+
+// The engine's member lists (by tag, by place, by cell) keep each sprite's
+// slot in the sprite, so that taking one out is constant time.
+void FileIn(std::vector<TSprite*>& members, TSprite* s, int TSprite::*slot) {
+  s->*slot = static_cast<int>(members.size());
+  members.push_back(s);
+}
+
+void TakeOutOf(std::vector<TSprite*>& members, TSprite* s, int TSprite::*slot) {
+  TSprite* last = members.back();
+  members[static_cast<size_t>(s->*slot)] = last;
+  last->*slot = s->*slot;
+  members.pop_back();
+  s->*slot = -1;
+}
+
+}  // namespace
+
 void TSpriteEngine::Retag(TSprite* s, Tag from, Tag to) {
-  if (s->tagSlot_ >= 0 && from.Id() > 0) {
-    std::vector<TSprite*>& members = tagged_[static_cast<size_t>(from.Id())];
-    TSprite* last = members.back();
-    members[static_cast<size_t>(s->tagSlot_)] = last;
-    last->tagSlot_ = s->tagSlot_;
-    members.pop_back();
-    s->tagSlot_ = -1;
-  }
+  if (s->tagSlot_ >= 0 && from.Id() > 0)
+    TakeOutOf(tagged_[static_cast<size_t>(from.Id())], s, &TSprite::tagSlot_);
   if (to.Id() > 0) {
     const size_t id = static_cast<size_t>(to.Id());
     if (tagged_.size() <= id) tagged_.resize(id + 1);
-    s->tagSlot_ = static_cast<int>(tagged_[id].size());
-    tagged_[id].push_back(s);
+    FileIn(tagged_[id], s, &TSprite::tagSlot_);
   }
 }
 
@@ -320,37 +332,25 @@ void TSpriteEngine::AddFixed(TSprite* s, int cell) {
   const int bucket = std::isfinite(s->X) && std::isfinite(s->Y)
                          ? FixedRow(s->Y) * kFixedCols + FixedColumn(s->X)
                          : static_cast<int>(kFixedAnywhere);
-  std::vector<TSprite*>& members = fixed_[static_cast<size_t>(bucket)];
   s->fixedBucket_ = bucket;
-  s->fixedSlot_ = static_cast<int>(members.size());
-  members.push_back(s);
+  FileIn(fixed_[static_cast<size_t>(bucket)], s, &TSprite::fixedSlot_);
   ++fixedCount_;
   fixedMaxRadius_ = std::max(fixedMaxRadius_, s->CollideRadius);
   if (cell >= 0) {
     if (static_cast<size_t>(cell) >= fixedCells_.size()) fixedCells_.resize(static_cast<size_t>(cell) + 1);
-    std::vector<TSprite*>& filed = fixedCells_[static_cast<size_t>(cell)];
     s->fixedCell_ = cell;
-    s->fixedCellSlot_ = static_cast<int>(filed.size());
-    filed.push_back(s);
+    FileIn(fixedCells_[static_cast<size_t>(cell)], s, &TSprite::fixedCellSlot_);
   }
 }
 
 void TSpriteEngine::RemoveFixed(TSprite* s) {
   if (s->fixedBucket_ < 0) return;
-  std::vector<TSprite*>& members = fixed_[static_cast<size_t>(s->fixedBucket_)];
-  TSprite* last = members.back();
-  members[static_cast<size_t>(s->fixedSlot_)] = last;
-  last->fixedSlot_ = s->fixedSlot_;
-  members.pop_back();
-  s->fixedBucket_ = s->fixedSlot_ = -1;
+  TakeOutOf(fixed_[static_cast<size_t>(s->fixedBucket_)], s, &TSprite::fixedSlot_);
+  s->fixedBucket_ = -1;
   if (--fixedCount_ == 0) fixedMaxRadius_ = 0;
   if (s->fixedCell_ >= 0) {
-    std::vector<TSprite*>& filed = fixedCells_[static_cast<size_t>(s->fixedCell_)];
-    TSprite* lastFiled = filed.back();
-    filed[static_cast<size_t>(s->fixedCellSlot_)] = lastFiled;
-    lastFiled->fixedCellSlot_ = s->fixedCellSlot_;
-    filed.pop_back();
-    s->fixedCell_ = s->fixedCellSlot_ = -1;
+    TakeOutOf(fixedCells_[static_cast<size_t>(s->fixedCell_)], s, &TSprite::fixedCellSlot_);
+    s->fixedCell_ = -1;
   }
 }
 
