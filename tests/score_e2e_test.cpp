@@ -81,8 +81,10 @@ TEST(ScoreEndToEnd, AScoreSentFromTheGameAppearsInTheServersTable) {
 
   // The built-in player scores for a while, then Esc and "yes" leave the
   // game; each panel slides for 101 ticks, and the closing screens wait for
-  // their keys.
-  constexpr long kQuit = 3000, kClosing = kQuit + 500;
+  // their keys. The send prompt waits for the server in real time while the
+  // ticks run uncapped, so the run leaves it seconds to answer; the table
+  // then waits for a key.
+  constexpr long kQuit = 3000, kClosing = kQuit + 500, kSendWait = 3000;
   std::ostringstream script;
   Key(script, kQuit, 27);
   script << kQuit + 150 << " click " << quit.x << " " << quit.y << "\n";
@@ -94,7 +96,7 @@ TEST(ScoreEndToEnd, AScoreSentFromTheGameAppearsInTheServersTable) {
 
   auto r = RunGame(dir, "--seed 1 --autoplay --start-stage 1 --difficulty " + std::to_string(kDifficulty) +
                             " --input '" + dir.File("script.txt") + "' --ticks " +
-                            std::to_string(kClosing + 800) + " --status -");
+                            std::to_string(kClosing + 500 + kSendWait) + " --status -");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(StatusField(r.output, "state"), 8) << "the high-score table\n" << r.output;
   EXPECT_EQ(r.output.find("Can't connect to server!"), std::string::npos) << r.output;
