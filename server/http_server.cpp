@@ -68,6 +68,12 @@ void ConnectionThunk(void* cls, MHD_Connection* c, void** socketContext,
 
 void QuietLogger(void*, const char*, va_list) {}
 
+// Once the server is stopping, a new connection is closed as soon as it is
+// accepted.
+MHD_Result AcceptThunk(void* cls, const sockaddr*, socklen_t) {
+  return static_cast<const std::atomic<bool>*>(cls)->load(std::memory_order_acquire) ? MHD_YES : MHD_NO;
+}
+
 // For a request whose commit is still out when the server stops.
 Reply StoppingReply() { return {503, "text/plain; charset=utf-8", "the server is stopping, try again\n"}; }
 
@@ -126,9 +132,9 @@ bool HttpServer::Start(std::string& error) {
   if (threads == 0) threads = std::max(2u, std::min(16u, std::thread::hardware_concurrency()));
   const unsigned idle = static_cast<unsigned>(options_.headDeadline.count());
   daemon_ = MHD_start_daemon(
-      MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG, 0, nullptr, nullptr,
-      &RequestThunk, this, MHD_OPTION_LISTEN_SOCKET, listenFd_, MHD_OPTION_THREAD_POOL_SIZE, threads,
-      MHD_OPTION_CONNECTION_LIMIT, options_.connectionLimit, MHD_OPTION_CONNECTION_TIMEOUT, idle,
+      MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG, 0, &AcceptThunk,
+      &accepting_, &RequestThunk, this, MHD_OPTION_LISTEN_SOCKET, listenFd_, MHD_OPTION_THREAD_POOL_SIZE,
+      threads, MHD_OPTION_CONNECTION_LIMIT, options_.connectionLimit, MHD_OPTION_CONNECTION_TIMEOUT, idle,
       MHD_OPTION_CONNECTION_MEMORY_LIMIT, options_.connectionMemory, MHD_OPTION_NOTIFY_COMPLETED,
       &CompletedThunk, this, MHD_OPTION_NOTIFY_CONNECTION, &ConnectionThunk, this, MHD_OPTION_EXTERNAL_LOGGER,
       &QuietLogger, nullptr, MHD_OPTION_END);
@@ -143,7 +149,10 @@ bool HttpServer::Start(std::string& error) {
 
 void HttpServer::Shutdown(std::chrono::milliseconds deadline) {
   if (!daemon_) return;
-  quiescedFd_ = MHD_quiesce_daemon(daemon_);
+  // Not MHD_quiesce_daemon: on an epoll daemon with its own threads it races
+  // the threads' removal of the listen socket from their epoll sets, and the
+  // loser aborts the process.
+  accepting_.store(false, std::memory_order_release);
   const auto end = SteadyClock::now() + deadline;
   auto open = [this] {
     const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_CURRENT_CONNECTIONS);
@@ -183,8 +192,6 @@ void HttpServer::Shutdown(std::chrono::milliseconds deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   MHD_stop_daemon(daemon_);
   daemon_ = nullptr;
-  if (quiescedFd_ >= 0) close(quiescedFd_);
-  quiescedFd_ = -1;
   {
     std::lock_guard<std::mutex> lock(watchMutex_);
     stopWatch_ = true;

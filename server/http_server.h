@@ -77,7 +77,7 @@ class HttpServer {
   int listenFd_ = -1;
   int port_ = 0;
   MHD_Daemon* daemon_ = nullptr;
-  int quiescedFd_ = -1;  // closed only after the daemon stops: its threads may still use it
+  std::atomic<bool> accepting_{true};  // read by the daemon's threads for every new connection
 
   // What an answer arriving from the committer needs. Shared with every
   // request's callback, because the committer can outlive this server and

@@ -4,11 +4,13 @@
 // with it.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "raw_http.h"
 #include "server/http_server.h"
@@ -97,6 +99,54 @@ TEST(HttpServerShutdown, AnAnswerThatOutlivesTheDaemonIsDroppedAndNothingIsLeftO
     // The committer answers now, for a connection and a server that are gone.
     store.Release();
     service.reset();
+  }
+  EXPECT_EQ(OpenDescriptors(), before) << "a socket or the daemon's own descriptors were left open";
+}
+
+// Stopping while the daemon's threads are busy with traffic: a stop that
+// raced the threads over the listen socket aborted the whole process. A
+// connection still open is served until the deadline; one opened once the
+// stop has begun gets no answer.
+TEST(HttpServerShutdown, StoppingUnderTrafficNeitherAbortsNorServesNewConnections) {
+  const size_t before = OpenDescriptors();
+  HeldStore store;
+  store.Release();
+  ScoreService service(store, 'Z');
+  // The race is narrow: some hundreds of stops meet it at least once.
+  for (int round = 0; round < 300; ++round) {
+    HttpServer server(service, [](const std::string&) {});
+    std::string error;
+    HttpOptions options;
+    options.threads = 16;
+    ASSERT_TRUE(server.Listen(options, error)) << error;
+    ASSERT_TRUE(server.Start(error)) << error;
+    const int port = server.Port();
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> clients;
+    for (int c = 0; c < 8; ++c)
+      clients.emplace_back([port, &stop] {
+        while (!stop) {
+          zxtest::RawHttp conn(port);
+          int served = 0;
+          while (!stop && conn.Get("/healthz", "GET", "", 2000).status == 200) ++served;
+          if (served == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+      });
+    std::this_thread::sleep_for(std::chrono::milliseconds(2 + round % 5));
+    if (round % 100 == 0) {
+      zxtest::RawHttp kept(port);
+      ASSERT_EQ(kept.Get("/healthz").status, 200);
+      std::thread stopping([&server] { server.Shutdown(std::chrono::milliseconds(600)); });
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      EXPECT_EQ(kept.Get("/healthz", "GET", "", 5000).status, 200) << "an open connection was cut early";
+      zxtest::RawHttp late(port);
+      EXPECT_EQ(late.Get("/healthz", "GET", "", 3000).status, 0) << "a connection after the stop was served";
+      stopping.join();
+    } else {
+      server.Shutdown(std::chrono::milliseconds(0));
+    }
+    stop = true;
+    for (std::thread& t : clients) t.join();
   }
   EXPECT_EQ(OpenDescriptors(), before) << "a socket or the daemon's own descriptors were left open";
 }
