@@ -6,8 +6,10 @@
 #              with --window also both with a real window under Xvfb;
 #   idle menu  CPU time of the capped main menu over 10 seconds, headless,
 #              against a bare loop drawing the same picture with the same sleep;
-#   logic      BM_PlayLogic at 500 and 2000 sprites and the growth ratio, the
-#              repetitions of both interleaved so that a change of load falls on both.
+#   logic      BM_PlayLogic at 500 and 2000 sprites and the growth ratio, and
+#              BM_ResortAll at the same sizes (the sprite list alone, every sprite
+#              re-sorted once a tick), the repetitions of all four interleaved
+#              so that a change of load falls on each.
 # Medians of RUNS runs (default 9). Usage: bench/figures.sh [BUILD_DIR] [--window | idle | logic]
 # (idle or logic: that figure alone)
 set -euo pipefail
@@ -104,7 +106,7 @@ PY
 }
 
 logic() {
-  "$BENCH" --benchmark_filter='BM_PlayLogic/(500|2000)$' --benchmark_repetitions="$RUNS" \
+  "$BENCH" --benchmark_filter='BM_(PlayLogic|ResortAll)/(500|2000)$' --benchmark_repetitions="$RUNS" \
     --benchmark_enable_random_interleaving=true \
     --benchmark_report_aggregates_only=true --benchmark_format=json 2>/dev/null >"$WORK/logic.json"
   python3 - "$WORK/logic.json" <<'PY'
@@ -113,6 +115,9 @@ runs = {b["run_name"]: b["real_time"] for b in json.load(open(sys.argv[1]))["ben
         if b.get("aggregate_name") == "median"}
 a, b = runs["BM_PlayLogic/500"], runs["BM_PlayLogic/2000"]
 print(f"logic per tick: {a / 1000:.3f} ms at 500, {b / 1000:.3f} ms at 2000, growth {b / a:.2f}x")
+a, b = runs["BM_ResortAll/500"], runs["BM_ResortAll/2000"]
+print(f"list re-sort, every sprite once a tick: {a / 500:.1f} ns a sprite at 500, {b / 2000:.1f} ns at 2000,"
+      f" growth of the tick {b / a:.2f}x")
 PY
 }
 

@@ -42,4 +42,35 @@ void BM_MoveAndDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_MoveAndDraw)->Arg(100)->Arg(1000)->Arg(5000)->Complexity();
 
+// A sprite that re-sorts itself on every step, as shadows, soldiers and
+// crowded mushrooms do: to one of a few Z values, so runs of equals stay long.
+class Resorting : public zx::TSprite {
+ public:
+  Resorting(zx::TSpriteEngine* engine, int seed) : TSprite(engine), step_(seed) {}
+  void Move(float) override {
+    static constexpr int kZ[] = {15, 16, 17, 16, 18, 16, 14};
+    step_ = (step_ * 5 + 3) % 7;
+    SetZ(kZ[step_]);
+  }
+
+ private:
+  int step_;
+};
+
+// The list's own cost of MoveAll when every sprite re-sorts once a pass; the
+// time per sprite should grow with the logarithm of the list's length only.
+void BM_ResortAll(benchmark::State& state) {
+  zx::ImageList images;
+  zx::RecordingCanvas canvas;
+  zx::TSpriteEngine engine(&images, &canvas);
+  for (int i = 0; i < state.range(0); ++i) engine.Spawn<Resorting>(i % 7)->SetZ(16);
+  for (auto _ : state) engine.MoveAll(1.0f);
+  state.counters["per_sprite"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.SetComplexityN(state.range(0));
+  engine.Clear();
+}
+BENCHMARK(BM_ResortAll)->Arg(500)->Arg(2000)->Arg(8000)->Complexity(benchmark::oNLogN);
+
 }  // namespace
