@@ -49,7 +49,7 @@ class Resorting : public zx::TSprite {
   Resorting(zx::TSpriteEngine* engine, int seed) : TSprite(engine), step_(seed) {}
   void Move(float) override {
     static constexpr int kZ[] = {15, 16, 17, 16, 18, 16, 14};
-    step_ = (step_ * 5 + 3) % 7;
+    step_ = (step_ + 3) % 7;  // every value in turn, whatever the start
     SetZ(kZ[step_]);
   }
 
@@ -69,7 +69,6 @@ void BM_ResortAll(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.SetComplexityN(state.range(0));
-  engine.Clear();
 }
 BENCHMARK(BM_ResortAll)->Arg(500)->Arg(2000)->Arg(8000)->Complexity(benchmark::oNLogN);
 
